@@ -1,0 +1,28 @@
+#pragma once
+
+#include "macro.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The macro store shared by every project ("xml/macro.xml" in the data folder) and the
+// one-macro exchange file ("*.hm"). Writers are atomic and report whether the file was written.
+namespace MacroStore {
+
+// Full path of the store inside the given "xml" folder.
+QString storePath(const QString &xmlFolder);
+
+QList<Macro> loadMacros(const QString &xmlFolder);
+bool saveMacros(const QString &path, const QList<Macro> &macros);
+// Replaces the events of the stored macro with the given index; false when the store holds no
+// such macro or cannot be written.
+bool saveMacroEvents(const QString &path, int index, const QList<MacroEvent> &events);
+
+bool exportMacro(const QString &path, const Macro &macro);
+// The first macro of an exchange file (index left 0), or nothing when the file holds none.
+std::optional<Macro> importMacro(const QString &path);
+
+int nextMacroIndex(const QList<Macro> &macros);
+
+} // namespace MacroStore

@@ -1,0 +1,98 @@
+#include "modelrules.h"
+
+namespace ModelRules {
+
+int nextProfileIndex(const QList<Profile> &profiles)
+{
+    int candidate = 1;
+    bool taken = true;
+    while (taken) {
+        taken = false;
+        for (const Profile &profile : profiles) {
+            if (profile.index() == candidate) {
+                ++candidate;
+                taken = true;
+                break;
+            }
+        }
+    }
+    return candidate;
+}
+
+Profile newProfile(int index, const Matching &matching)
+{
+    Profile profile;
+    profile.setIndex(index);
+    profile.setName(QStringLiteral("Profile%1").arg(index));
+    QList<LightSetting> lights;
+    for (int i = 0; i < 10; ++i) {
+        LightSetting light;
+        light.setIndex(i);
+        light.setState(1);
+        light.setMode(0);
+        light.setDirection(0);
+        light.setWidth(0);
+        light.setRgb1(QColor(255, 0, 0));
+        light.setRgb2(QColor(0, 255, 0));
+        light.setCenter(QPoint(matching.width() / 2, matching.height() / 2));
+        lights.append(light);
+    }
+    profile.setLights(lights);
+    return profile;
+}
+
+Project newProject(const Matching &matching, const QString &name, const QString &path)
+{
+    Project project;
+    project.setDevice(matching.device());
+    project.setName(name);
+    project.setPath(path);
+    project.setP1(1);
+    project.setP2(1);
+    project.setP3(1);
+    project.setLampSize(matching.lamp());
+    QList<LampItem> lamps;
+    for (int i = 0; i < 5; ++i)
+        lamps.append(LampItem(i, 0));
+    project.setLamps(lamps);
+    project.setCurrent(1);
+    Profile first = newProfile(1, matching);
+    QList<LightSetting> lights = first.lights();
+    for (LightSetting &light : lights)
+        light.setCenter(QPoint(0, 0));
+    first.setLights(lights);
+    project.setProfiles({first});
+    return project;
+}
+
+int addProfile(Project &project, const Matching &matching)
+{
+    QList<Profile> profiles = project.profiles();
+    const int index = nextProfileIndex(profiles);
+    profiles.append(newProfile(index, matching));
+    project.setProfiles(profiles);
+    if (index == 2)
+        project.setP2(2);
+    else if (index == 3)
+        project.setP3(3);
+    return index;
+}
+
+int currentProfilePosition(const Project &project)
+{
+    const QList<Profile> profiles = project.profiles();
+    for (int i = 0; i < profiles.size(); ++i) {
+        if (profiles.at(i).index() == project.current())
+            return i;
+    }
+    return -1;
+}
+
+QList<RibItem> defaultRibbon()
+{
+    return {RibItem(QColor(255, 0, 0), QPoint(0, 0)),     RibItem(QColor(255, 255, 0), QPoint(43, 0)),
+            RibItem(QColor(0, 255, 0), QPoint(86, 0)),    RibItem(QColor(0, 255, 255), QPoint(129, 0)),
+            RibItem(QColor(0, 0, 255), QPoint(172, 0)),   RibItem(QColor(255, 0, 255), QPoint(215, 0))};
+}
+
+} // namespace ModelRules

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "matching.h"
+#include "project.h"
+
+#include <QString>
+
+// How new projects and profiles are made and how the profile being edited is found.
+namespace ModelRules {
+
+// The smallest index >= 1 that no profile of the list carries.
+int nextProfileIndex(const QList<Profile> &profiles);
+
+// A profile with empty layers and the ten default lighting settings, centred on the model's
+// picture.
+Profile newProfile(int index, const Matching &matching);
+
+// A new project for the given model with one profile, "Profile1".
+Project newProject(const Matching &matching, const QString &name, const QString &path);
+
+// Appends a new profile with the next free index to the project; index 2 and 3 also fill the
+// download slot of the same number. Returns the new profile's index.
+int addProfile(Project &project, const Matching &matching);
+
+// Position in profiles() of the profile whose index equals current(), or -1.
+int currentProfilePosition(const Project &project);
+
+// The six gradient stops a light setting without any stored stop starts with.
+QList<RibItem> defaultRibbon();
+
+} // namespace ModelRules

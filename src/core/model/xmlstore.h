@@ -1,0 +1,62 @@
+#pragma once
+
+#include "matching.h"
+#include "project.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// Reading and writing the XML documents of the project model: project files, the known-project
+// list, device description files, the model summary and the profile exchange file. Stateless.
+// Every writer replaces its target atomically and returns false (after logging) when the file
+// could not be written; the target is then left exactly as it was.
+namespace XmlStore {
+
+// Parses a file; a file that cannot be read or is not well-formed gives an empty document.
+QDomDocument readDocument(const QString &path);
+QDomElement readRoot(const QString &path);
+// Serialises a document with an indentation of 4 and replaces the target atomically.
+bool writeDocument(const QString &path, const QDomDocument &document);
+// The target's existing document with its root removed (the declaration kept), or a new
+// document with the XML declaration: the starting point of every writer.
+QDomDocument documentForWriting(const QString &path);
+
+// Text forms shared by every file.
+QString colorText(const QColor &color);
+QColor parseColor(const QString &text);
+QString pointText(const QPoint &point);
+QPoint parsePoint(const QString &text);
+// Decimal integer attribute; missing or malformed reads as 0.
+int intAttribute(const QDomElement &element, const QString &name);
+
+// Project file. writeProject writes to project.path().
+bool writeProject(const Project &project);
+// Fills a copy of a listed project (device, name, path already set) from its file.
+Project readProject(const Project &listed);
+
+// Profile elements as the project file and the profile exchange file share them.
+QDomElement profileElement(QDomDocument &document, const Profile &profile, bool withIndex);
+// Reads the layers and lights of one "profile" element; fn flags are derived. When
+// defaultRibbon is set, a light setting without stops gets the six default stops.
+Profile readProfileElement(const QDomElement &element, bool defaultRibbon);
+
+// Known-project list; entries whose file no longer exists are dropped.
+QList<Project> readProjectList(const QString &path);
+bool writeProjectList(const QString &path, const QList<Project> &projects);
+
+// One device description file (keys and light-strip positions), or an empty Matching with
+// only the path set when the file cannot be read.
+Matching readMatching(const QString &path);
+// Every "*.xml" of a folder, in file-name order.
+QList<Matching> readMatchings(const QString &folder);
+bool writeMatchingSummary(const QString &path, const QList<Matching> &matchings);
+
+// Profile exchange file (".hp").
+bool writeProfileFile(const QString &path, const Profile &profile);
+// The first "profile" of the file, index left 0; nothing when the file holds none.
+std::optional<Profile> readProfileFile(const QString &path);
+
+} // namespace XmlStore

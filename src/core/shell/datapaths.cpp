@@ -1,0 +1,123 @@
+#include "datapaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace DataPaths {
+
+namespace {
+
+QString &dataOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString &languageOverride()
+{
+    static QString path;
+    return path;
+}
+
+} // namespace
+
+QString dataFolder()
+{
+    if (!dataOverride().isEmpty())
+        return dataOverride();
+    const QString env = qEnvironmentVariable("ZELT_DATA_DIR");
+    if (!env.isEmpty())
+        return env;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+           + QStringLiteral("/Varnok Zelt Compiler");
+}
+
+void setDataFolderOverride(const QString &folder)
+{
+    dataOverride() = folder;
+}
+
+QString xmlFolder() { return dataFolder() + QStringLiteral("/xml"); }
+QString projectListPath() { return dataFolder() + QStringLiteral("/xml/project.xml"); }
+QString matchingSummaryPath() { return dataFolder() + QStringLiteral("/xml/matching.xml"); }
+QString macroStorePath() { return dataFolder() + QStringLiteral("/xml/macro.xml"); }
+QString matchingFolder() { return dataFolder() + QStringLiteral("/matching"); }
+QString projectFolder() { return dataFolder() + QStringLiteral("/project"); }
+QString pdfFolder() { return dataFolder() + QStringLiteral("/pdf"); }
+
+QString languageSettingFile()
+{
+    if (!languageOverride().isEmpty())
+        return languageOverride();
+    const QString relative = QStringLiteral("/language/language.ini");
+    const QString beside = QCoreApplication::applicationDirPath();
+#ifdef Q_OS_WIN
+    return beside + relative;
+#else
+    // An installed program in /usr/bin cannot write beside itself; a build tree can.
+    if (QFileInfo(beside).isWritable())
+        return beside + relative;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Varnok Zelt Compiler") + relative;
+#endif
+}
+
+void setLanguageSettingFileOverride(const QString &path)
+{
+    languageOverride() = path;
+}
+
+QString seedFolder()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QStringList candidates = {
+        // Installed: <prefix>/bin/varnok-zelt and <prefix>/<datadir>/varnok-zelt/data.
+        QDir::cleanPath(appDir + QStringLiteral("/../") + QStringLiteral(ZELT_DATA_SEED_DIR)),
+        QStringLiteral(ZELT_DATA_SEED_DIR),
+        // A build tree finds the seed in the source tree it was configured from.
+        QStringLiteral(ZELT_SOURCE_DATA_DIR),
+    };
+    for (const QString &candidate : candidates) {
+        if (QFileInfo(candidate + QStringLiteral("/matching")).isDir())
+            return candidate;
+    }
+    return {};
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    const QDir source(from);
+    if (!source.exists())
+        return false;
+    bool ok = QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + QLatin1Char('/') + source.relativeFilePath(path);
+        if (it.fileInfo().isDir()) {
+            ok = QDir().mkpath(target) && ok;
+        } else if (!QFileInfo::exists(target)) {
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            ok = QFile::copy(path, target) && ok;
+            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        }
+    }
+    return ok;
+}
+
+bool installDataFolderIfMissing()
+{
+    const QString folder = dataFolder();
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString seed = seedFolder();
+    if (seed.isEmpty())
+        return false;
+    return copyTree(seed, folder);
+}
+
+} // namespace DataPaths

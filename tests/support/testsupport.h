@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A data folder in a temporary directory, filled from the source tree's seed when asked; the
+// process's data folder points at it for the object's lifetime.
+class TempDataFolder
+{
+public:
+    explicit TempDataFolder(bool withSeed = true);
+    ~TempDataFolder();
+
+    QString path() const { return m_dir.path(); }
+    bool isValid() const { return m_dir.isValid(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+namespace TestSupport {
+QByteArray readAll(const QString &path);
+bool writeAll(const QString &path, const QByteArray &bytes);
+// The source tree's data-folder seed.
+QString seedFolder();
+} // namespace TestSupport
