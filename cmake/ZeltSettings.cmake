@@ -8,7 +8,8 @@ target_compile_definitions(zelt_settings INTERFACE
   QT_DISABLE_DEPRECATED_BEFORE=0x050F00
   ZELT_VERSION="${PROJECT_VERSION}"
   ZELT_DATA_SEED_DIR="${ZELT_DATA_SEED_DIR}"
-  ZELT_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/resources/data")
+  ZELT_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/resources/data"
+  ZELT_BUILD_DATA_DIR="${PROJECT_BINARY_DIR}/data")
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   target_compile_options(zelt_settings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
     -Wnon-virtual-dtor -Woverloaded-virtual)

@@ -117,7 +117,11 @@ bool installDataFolderIfMissing()
     const QString seed = seedFolder();
     if (seed.isEmpty())
         return false;
-    return copyTree(seed, folder);
+    bool ok = copyTree(seed, folder);
+    // A build tree keeps what the build generates (the user guides) apart from the sources.
+    if (seed == QLatin1String(ZELT_SOURCE_DATA_DIR) && QFileInfo(QStringLiteral(ZELT_BUILD_DATA_DIR)).isDir())
+        ok = copyTree(QStringLiteral(ZELT_BUILD_DATA_DIR), folder) && ok;
+    return ok;
 }
 
 } // namespace DataPaths
