@@ -2,21 +2,20 @@
 
 namespace ModelRules {
 
-int nextProfileIndex(const QList<Profile> &profiles)
+int smallestFreeIndex(const QList<int> &used)
 {
     int candidate = 1;
-    bool taken = true;
-    while (taken) {
-        taken = false;
-        for (const Profile &profile : profiles) {
-            if (profile.index() == candidate) {
-                ++candidate;
-                taken = true;
-                break;
-            }
-        }
-    }
+    while (used.contains(candidate))
+        ++candidate;
     return candidate;
+}
+
+int nextProfileIndex(const QList<Profile> &profiles)
+{
+    QList<int> used;
+    for (const Profile &profile : profiles)
+        used.append(profile.index());
+    return smallestFreeIndex(used);
 }
 
 Profile newProfile(int index, const Matching &matching)

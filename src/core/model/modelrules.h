@@ -8,6 +8,9 @@
 // How new projects and profiles are made and how the profile being edited is found.
 namespace ModelRules {
 
+// The smallest integer >= 1 that the list does not hold.
+int smallestFreeIndex(const QList<int> &used);
+
 // The smallest index >= 1 that no profile of the list carries.
 int nextProfileIndex(const QList<Profile> &profiles);
 
