@@ -18,7 +18,10 @@ public:
     static QStringList synopses();
 
     QString name() const { return QString::fromLatin1(m_name); }
-    int run(const QStringList &args, QTextStream &out, QTextStream &err) const { return m_run(args, out, err); }
+    int run(const QStringList &args, QTextStream &out, QTextStream &err) const
+    {
+        return m_run(args, out, err);
+    }
 
 private:
     const char *m_name;

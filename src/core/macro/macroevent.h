@@ -9,8 +9,7 @@ public:
     MacroEvent() = default;
     MacroEvent(int delay, const QString &type, const QString &name, int keyCode, const QString &state)
         : m_delay(delay), m_type(type), m_name(name), m_keyCode(keyCode), m_state(state)
-    {
-    }
+    { }
 
     int delay() const { return m_delay; }
     void setDelay(int delay) { m_delay = delay; }
@@ -25,8 +24,8 @@ public:
 
     bool operator==(const MacroEvent &o) const
     {
-        return m_delay == o.m_delay && m_type == o.m_type && m_name == o.m_name
-               && m_keyCode == o.m_keyCode && m_state == o.m_state;
+        return m_delay == o.m_delay && m_type == o.m_type && m_name == o.m_name && m_keyCode == o.m_keyCode
+            && m_state == o.m_state;
     }
     bool operator!=(const MacroEvent &o) const { return !(*this == o); }
 

@@ -23,11 +23,12 @@ QDomElement eventElement(QDomDocument &document, const MacroEvent &event)
 QList<MacroEvent> readEvents(const QDomElement &macroElement)
 {
     QList<MacroEvent> events;
-    for (QDomElement item = macroElement.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+    for (QDomElement item = macroElement.firstChildElement(); !item.isNull();
+         item = item.nextSiblingElement()) {
         events.append(MacroEvent(XmlStore::intAttribute(item, QStringLiteral("delay")),
-                                 item.attribute(QStringLiteral("type")), item.attribute(QStringLiteral("name")),
-                                 XmlStore::intAttribute(item, QStringLiteral("keyCode")),
-                                 item.attribute(QStringLiteral("state"))));
+            item.attribute(QStringLiteral("type")), item.attribute(QStringLiteral("name")),
+            XmlStore::intAttribute(item, QStringLiteral("keyCode")),
+            item.attribute(QStringLiteral("state"))));
     }
     return events;
 }
@@ -51,7 +52,8 @@ QList<Macro> loadMacros(const QString &xmlFolder)
 {
     QList<Macro> macros;
     const QDomElement root = XmlStore::readRoot(storePath(xmlFolder));
-    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
+    for (QDomElement element = root.firstChildElement(); !element.isNull();
+         element = element.nextSiblingElement()) {
         Macro macro;
         macro.setIndex(XmlStore::intAttribute(element, QStringLiteral("index")));
         macro.setName(element.attribute(QStringLiteral("name")));
@@ -81,7 +83,8 @@ bool saveMacroEvents(const QString &path, int index, const QList<MacroEvent> &ev
 {
     QDomDocument document = XmlStore::readDocument(path);
     const QDomElement root = document.documentElement();
-    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
+    for (QDomElement element = root.firstChildElement(); !element.isNull();
+         element = element.nextSiblingElement()) {
         if (XmlStore::intAttribute(element, QStringLiteral("index")) != index)
             continue;
         while (!element.firstChild().isNull())

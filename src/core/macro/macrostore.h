@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+
 #include <optional>
 
 // The macro store shared by every project ("xml/macro.xml" in the data folder) and the

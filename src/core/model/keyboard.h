@@ -20,8 +20,8 @@ public:
 
     bool operator==(const Keyboard &o) const
     {
-        return m_index == o.m_index && m_mode == o.m_mode && m_module == o.m_module
-               && m_value == o.m_value && m_repeat == o.m_repeat;
+        return m_index == o.m_index && m_mode == o.m_mode && m_module == o.m_module && m_value == o.m_value
+            && m_repeat == o.m_repeat;
     }
     bool operator!=(const Keyboard &o) const { return !(*this == o); }
 

@@ -5,7 +5,7 @@ class LampItem
 {
 public:
     LampItem() = default;
-    LampItem(int index, int value) : m_index(index), m_value(value) {}
+    LampItem(int index, int value) : m_index(index), m_value(value) { }
 
     int index() const { return m_index; }
     void setIndex(int index) { m_index = index; }

@@ -24,7 +24,7 @@ public:
     bool operator==(const LayoutKey &o) const
     {
         return m_name == o.m_name && m_index == o.m_index && m_x == o.m_x && m_y == o.m_y
-               && m_width == o.m_width && m_height == o.m_height;
+            && m_width == o.m_width && m_height == o.m_height;
     }
     bool operator!=(const LayoutKey &o) const { return !(*this == o); }
 

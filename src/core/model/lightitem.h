@@ -7,7 +7,7 @@ class LightItem
 {
 public:
     LightItem() = default;
-    LightItem(int keyIndex, const QColor &rgb) : m_keyIndex(keyIndex), m_rgb(rgb) {}
+    LightItem(int keyIndex, const QColor &rgb) : m_keyIndex(keyIndex), m_rgb(rgb) { }
 
     int keyIndex() const { return m_keyIndex; }
     void setKeyIndex(int keyIndex) { m_keyIndex = keyIndex; }

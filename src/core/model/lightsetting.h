@@ -36,9 +36,8 @@ public:
     bool operator==(const LightSetting &o) const
     {
         return m_index == o.m_index && m_state == o.m_state && m_mode == o.m_mode
-               && m_direction == o.m_direction && m_width == o.m_width && m_rgb1 == o.m_rgb1
-               && m_rgb2 == o.m_rgb2 && m_center == o.m_center && m_ribbon == o.m_ribbon
-               && m_keys == o.m_keys;
+            && m_direction == o.m_direction && m_width == o.m_width && m_rgb1 == o.m_rgb1
+            && m_rgb2 == o.m_rgb2 && m_center == o.m_center && m_ribbon == o.m_ribbon && m_keys == o.m_keys;
     }
     bool operator!=(const LightSetting &o) const { return !(*this == o); }
 

@@ -33,8 +33,8 @@ public:
     bool operator==(const Matching &o) const
     {
         return m_device == o.m_device && m_path == o.m_path && m_keyLight == o.m_keyLight
-               && m_stripLight == o.m_stripLight && m_lamp == o.m_lamp && m_width == o.m_width
-               && m_height == o.m_height && m_keys == o.m_keys && m_stripLeds == o.m_stripLeds;
+            && m_stripLight == o.m_stripLight && m_lamp == o.m_lamp && m_width == o.m_width
+            && m_height == o.m_height && m_keys == o.m_keys && m_stripLeds == o.m_stripLeds;
     }
     bool operator!=(const Matching &o) const { return !(*this == o); }
 

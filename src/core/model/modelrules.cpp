@@ -89,9 +89,9 @@ int currentProfilePosition(const Project &project)
 
 QList<RibItem> defaultRibbon()
 {
-    return {RibItem(QColor(255, 0, 0), QPoint(0, 0)),     RibItem(QColor(255, 255, 0), QPoint(43, 0)),
-            RibItem(QColor(0, 255, 0), QPoint(86, 0)),    RibItem(QColor(0, 255, 255), QPoint(129, 0)),
-            RibItem(QColor(0, 0, 255), QPoint(172, 0)),   RibItem(QColor(255, 0, 255), QPoint(215, 0))};
+    return {RibItem(QColor(255, 0, 0), QPoint(0, 0)), RibItem(QColor(255, 255, 0), QPoint(43, 0)),
+        RibItem(QColor(0, 255, 0), QPoint(86, 0)), RibItem(QColor(0, 255, 255), QPoint(129, 0)),
+        RibItem(QColor(0, 0, 255), QPoint(172, 0)), RibItem(QColor(255, 0, 255), QPoint(215, 0))};
 }
 
 } // namespace ModelRules

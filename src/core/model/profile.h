@@ -40,9 +40,9 @@ public:
 
     bool operator==(const Profile &o) const
     {
-        return m_index == o.m_index && m_name == o.m_name && m_key1 == o.m_key1
-               && m_key2 == o.m_key2 && m_key3 == o.m_key3 && m_key4 == o.m_key4
-               && m_lights == o.m_lights && m_fn1 == o.m_fn1 && m_fn2 == o.m_fn2;
+        return m_index == o.m_index && m_name == o.m_name && m_key1 == o.m_key1 && m_key2 == o.m_key2
+            && m_key3 == o.m_key3 && m_key4 == o.m_key4 && m_lights == o.m_lights && m_fn1 == o.m_fn1
+            && m_fn2 == o.m_fn2;
     }
     bool operator!=(const Profile &o) const { return !(*this == o); }
 

@@ -34,10 +34,9 @@ public:
 
     bool operator==(const Project &o) const
     {
-        return m_device == o.m_device && m_name == o.m_name && m_path == o.m_path
-               && m_p1 == o.m_p1 && m_p2 == o.m_p2 && m_p3 == o.m_p3
-               && m_lampSize == o.m_lampSize && m_lamps == o.m_lamps
-               && m_current == o.m_current && m_profiles == o.m_profiles;
+        return m_device == o.m_device && m_name == o.m_name && m_path == o.m_path && m_p1 == o.m_p1
+            && m_p2 == o.m_p2 && m_p3 == o.m_p3 && m_lampSize == o.m_lampSize && m_lamps == o.m_lamps
+            && m_current == o.m_current && m_profiles == o.m_profiles;
     }
     bool operator!=(const Project &o) const { return !(*this == o); }
 

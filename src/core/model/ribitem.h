@@ -8,7 +8,7 @@ class RibItem
 {
 public:
     RibItem() = default;
-    RibItem(const QColor &rgb, const QPoint &point) : m_rgb(rgb), m_point(point) {}
+    RibItem(const QColor &rgb, const QPoint &point) : m_rgb(rgb), m_point(point) { }
 
     QColor rgb() const { return m_rgb; }
     void setRgb(const QColor &rgb) { m_rgb = rgb; }

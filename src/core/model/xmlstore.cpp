@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+
 #include <algorithm>
 
 namespace XmlStore {
@@ -62,8 +63,8 @@ LightSetting readLightSetting(const QDomElement &item, bool defaultRibbon)
     return light;
 }
 
-void appendLayer(QDomDocument &document, QDomElement &parent, const char *name,
-                 const QMap<int, Keyboard> &keys)
+void appendLayer(
+    QDomDocument &document, QDomElement &parent, const char *name, const QMap<int, Keyboard> &keys)
 {
     QDomElement layer = document.createElement(QLatin1String(name));
     // QMap iterates in ascending key-index order, which is the order the file lists them in.
@@ -243,7 +244,8 @@ Profile readProfileElement(const QDomElement &element, bool defaultRibbon)
     profile.updateFnFlags();
     QList<LightSetting> lights;
     const QDomElement lightElement = element.firstChildElement(QStringLiteral("light"));
-    for (QDomElement item = lightElement.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+    for (QDomElement item = lightElement.firstChildElement(); !item.isNull();
+         item = item.nextSiblingElement())
         lights.append(readLightSetting(item, defaultRibbon));
     profile.setLights(lights);
     return profile;

@@ -7,6 +7,7 @@
 #include <QDomElement>
 #include <QList>
 #include <QString>
+
 #include <optional>
 
 // Reading and writing the XML documents of the project model: project files, the known-project

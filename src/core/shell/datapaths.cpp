@@ -33,7 +33,7 @@ QString dataFolder()
     if (!env.isEmpty())
         return env;
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-           + QStringLiteral("/Varnok Zelt Compiler");
+        + QStringLiteral("/Varnok Zelt Compiler");
 }
 
 void setDataFolderOverride(const QString &folder)
@@ -41,13 +41,34 @@ void setDataFolderOverride(const QString &folder)
     dataOverride() = folder;
 }
 
-QString xmlFolder() { return dataFolder() + QStringLiteral("/xml"); }
-QString projectListPath() { return dataFolder() + QStringLiteral("/xml/project.xml"); }
-QString matchingSummaryPath() { return dataFolder() + QStringLiteral("/xml/matching.xml"); }
-QString macroStorePath() { return dataFolder() + QStringLiteral("/xml/macro.xml"); }
-QString matchingFolder() { return dataFolder() + QStringLiteral("/matching"); }
-QString projectFolder() { return dataFolder() + QStringLiteral("/project"); }
-QString pdfFolder() { return dataFolder() + QStringLiteral("/pdf"); }
+QString xmlFolder()
+{
+    return dataFolder() + QStringLiteral("/xml");
+}
+QString projectListPath()
+{
+    return dataFolder() + QStringLiteral("/xml/project.xml");
+}
+QString matchingSummaryPath()
+{
+    return dataFolder() + QStringLiteral("/xml/matching.xml");
+}
+QString macroStorePath()
+{
+    return dataFolder() + QStringLiteral("/xml/macro.xml");
+}
+QString matchingFolder()
+{
+    return dataFolder() + QStringLiteral("/matching");
+}
+QString projectFolder()
+{
+    return dataFolder() + QStringLiteral("/project");
+}
+QString pdfFolder()
+{
+    return dataFolder() + QStringLiteral("/pdf");
+}
 
 QString languageSettingFile()
 {
@@ -62,7 +83,7 @@ QString languageSettingFile()
     if (QFileInfo(beside).isWritable())
         return beside + relative;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Varnok Zelt Compiler") + relative;
+        + QStringLiteral("/Varnok Zelt Compiler") + relative;
 #endif
 }
 

@@ -10,13 +10,13 @@ QString dataFolder();
 // Overrides the data folder for this process (tests, zeltc --data); empty restores the default.
 void setDataFolderOverride(const QString &folder);
 
-QString xmlFolder();           // <data>/xml
-QString projectListPath();     // <data>/xml/project.xml
+QString xmlFolder(); // <data>/xml
+QString projectListPath(); // <data>/xml/project.xml
 QString matchingSummaryPath(); // <data>/xml/matching.xml
-QString macroStorePath();      // <data>/xml/macro.xml
-QString matchingFolder();      // <data>/matching
-QString projectFolder();       // <data>/project
-QString pdfFolder();           // <data>/pdf
+QString macroStorePath(); // <data>/xml/macro.xml
+QString matchingFolder(); // <data>/matching
+QString projectFolder(); // <data>/project
+QString pdfFolder(); // <data>/pdf
 
 // The language setting file: beside the executable when that folder is writable, otherwise the
 // same relative path under the user's configuration folder.

@@ -6,6 +6,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
+
 #include <cstdio>
 
 SingleApplication::SingleApplication(int &argc, char **argv) : QApplication(argc, argv)
