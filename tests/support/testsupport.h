@@ -25,3 +25,15 @@ bool writeAll(const QString &path, const QByteArray &bytes);
 // The source tree's data-folder seed.
 QString seedFolder();
 } // namespace TestSupport
+
+// Limits the size of files this process writes, for the object's lifetime: writes beyond the
+// limit fail as they would on a full disk (privileged users included).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+
+private:
+    qint64 m_previous = -1;
+};

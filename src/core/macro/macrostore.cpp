@@ -9,15 +9,26 @@ namespace MacroStore {
 
 namespace {
 
-QDomElement eventElement(QDomDocument &document, const MacroEvent &event)
+XmlElement eventElement(const MacroEvent &event)
 {
-    QDomElement item = document.createElement(QStringLiteral("item"));
+    XmlElement item(QStringLiteral("item"));
     item.setAttribute(QStringLiteral("delay"), event.delay());
     item.setAttribute(QStringLiteral("type"), event.type());
     item.setAttribute(QStringLiteral("name"), event.name());
     item.setAttribute(QStringLiteral("keyCode"), event.keyCode());
     item.setAttribute(QStringLiteral("state"), event.state());
     return item;
+}
+
+XmlElement macroElement(const Macro &macro, bool withIndex)
+{
+    XmlElement element(QStringLiteral("macro"));
+    if (withIndex)
+        element.setAttribute(QStringLiteral("index"), macro.index());
+    element.setAttribute(QStringLiteral("name"), macro.name());
+    for (const MacroEvent &event : macro.events())
+        element.appendChild(eventElement(event));
+    return element;
 }
 
 QList<MacroEvent> readEvents(const QDomElement &macroElement)
@@ -33,25 +44,12 @@ QList<MacroEvent> readEvents(const QDomElement &macroElement)
     return events;
 }
 
-QDomDocument newDocument()
-{
-    QDomDocument document;
-    document.appendChild(document.createProcessingInstruction(
-        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
-    return document;
-}
-
-} // namespace
-
-QString storePath(const QString &xmlFolder)
-{
-    return xmlFolder + QStringLiteral("/macro.xml");
-}
-
-QList<Macro> loadMacros(const QString &xmlFolder)
+// Every child element of the root is a macro and every child of a macro an event, whatever
+// their names.
+QList<Macro> readMacros(const QString &path)
 {
     QList<Macro> macros;
-    const QDomElement root = XmlStore::readRoot(storePath(xmlFolder));
+    const QDomElement root = XmlStore::readRoot(path);
     for (QDomElement element = root.firstChildElement(); !element.isNull();
          element = element.nextSiblingElement()) {
         Macro macro;
@@ -63,50 +61,44 @@ QList<Macro> loadMacros(const QString &xmlFolder)
     return macros;
 }
 
+} // namespace
+
+QString storePath(const QString &xmlFolder)
+{
+    return xmlFolder + QStringLiteral("/macro.xml");
+}
+
+QList<Macro> loadMacros(const QString &xmlFolder)
+{
+    return readMacros(storePath(xmlFolder));
+}
+
 bool saveMacros(const QString &path, const QList<Macro> &macros)
 {
-    QDomDocument document = XmlStore::documentForWriting(path);
-    QDomElement root = document.createElement(QStringLiteral("Parameters"));
-    for (const Macro &macro : macros) {
-        QDomElement element = document.createElement(QStringLiteral("macro"));
-        element.setAttribute(QStringLiteral("index"), macro.index());
-        element.setAttribute(QStringLiteral("name"), macro.name());
-        for (const MacroEvent &event : macro.events())
-            element.appendChild(eventElement(document, event));
-        root.appendChild(element);
-    }
-    document.appendChild(root);
-    return XmlStore::writeDocument(path, document);
+    XmlElement root(QStringLiteral("Parameters"));
+    for (const Macro &macro : macros)
+        root.appendChild(macroElement(macro, true));
+    return XmlStore::writeDocument(path, root);
 }
 
 bool saveMacroEvents(const QString &path, int index, const QList<MacroEvent> &events)
 {
-    QDomDocument document = XmlStore::readDocument(path);
-    const QDomElement root = document.documentElement();
-    for (QDomElement element = root.firstChildElement(); !element.isNull();
-         element = element.nextSiblingElement()) {
-        if (XmlStore::intAttribute(element, QStringLiteral("index")) != index)
-            continue;
-        while (!element.firstChild().isNull())
-            element.removeChild(element.firstChild());
-        for (const MacroEvent &event : events)
-            element.appendChild(eventElement(document, event));
-        return XmlStore::writeDocument(path, document);
+    // The store is rewritten from what it holds, with only this macro's events replaced.
+    QList<Macro> macros = readMacros(path);
+    for (Macro &macro : macros) {
+        if (macro.index() == index) {
+            macro.setEvents(events);
+            return saveMacros(path, macros);
+        }
     }
     return false;
 }
 
 bool exportMacro(const QString &path, const Macro &macro)
 {
-    QDomDocument document = newDocument();
-    QDomElement root = document.createElement(QStringLiteral("Parameters"));
-    QDomElement element = document.createElement(QStringLiteral("macro"));
-    element.setAttribute(QStringLiteral("name"), macro.name());
-    for (const MacroEvent &event : macro.events())
-        element.appendChild(eventElement(document, event));
-    root.appendChild(element);
-    document.appendChild(root);
-    return XmlStore::writeDocument(path, document);
+    XmlElement root(QStringLiteral("Parameters"));
+    root.appendChild(macroElement(macro, false));
+    return XmlStore::writeDocument(path, root);
 }
 
 std::optional<Macro> importMacro(const QString &path)

@@ -1,16 +1,12 @@
 #include "xmlstore.h"
 
 #include "modelrules.h"
+#include "shell/atomicfile.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QDomProcessingInstruction>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTextStream>
-
-#include <algorithm>
 
 namespace XmlStore {
 
@@ -63,28 +59,26 @@ LightSetting readLightSetting(const QDomElement &item, bool defaultRibbon)
     return light;
 }
 
-void appendLayer(
-    QDomDocument &document, QDomElement &parent, const char *name, const QMap<int, Keyboard> &keys)
+XmlElement layerElement(const char *name, const QMap<int, Keyboard> &keys)
 {
-    QDomElement layer = document.createElement(QLatin1String(name));
+    XmlElement layer {QLatin1String(name)};
     // QMap iterates in ascending key-index order, which is the order the file lists them in.
     for (const Keyboard &key : keys) {
-        QDomElement item = document.createElement(QStringLiteral("item"));
+        XmlElement &item = layer.appendChild(XmlElement(QStringLiteral("item")));
         item.setAttribute(QStringLiteral("index"), key.index());
         item.setAttribute(QStringLiteral("mode"), key.mode());
         item.setAttribute(QStringLiteral("module"), key.module());
         item.setAttribute(QStringLiteral("value"), key.value());
         item.setAttribute(QStringLiteral("repeat"), key.repeat());
-        layer.appendChild(item);
     }
-    parent.appendChild(layer);
+    return layer;
 }
 
-void appendLights(QDomDocument &document, QDomElement &parent, const QList<LightSetting> &lights)
+XmlElement lightsElement(const QList<LightSetting> &lights)
 {
-    QDomElement lightElement = document.createElement(QStringLiteral("light"));
+    XmlElement lightElement(QStringLiteral("light"));
     for (const LightSetting &light : lights) {
-        QDomElement item = document.createElement(QStringLiteral("item"));
+        XmlElement &item = lightElement.appendChild(XmlElement(QStringLiteral("item")));
         item.setAttribute(QStringLiteral("index"), light.index());
         item.setAttribute(QStringLiteral("state"), light.state());
         item.setAttribute(QStringLiteral("mode"), light.mode());
@@ -94,20 +88,17 @@ void appendLights(QDomDocument &document, QDomElement &parent, const QList<Light
         item.setAttribute(QStringLiteral("rgb2"), colorText(light.rgb2()));
         item.setAttribute(QStringLiteral("center"), pointText(light.center()));
         for (const RibItem &stop : light.ribbon()) {
-            QDomElement ribbon = document.createElement(QStringLiteral("ribbon"));
+            XmlElement &ribbon = item.appendChild(XmlElement(QStringLiteral("ribbon")));
             ribbon.setAttribute(QStringLiteral("rgb"), colorText(stop.rgb()));
             ribbon.setAttribute(QStringLiteral("point"), pointText(stop.point()));
-            item.appendChild(ribbon);
         }
         for (const LightItem &key : light.keys()) {
-            QDomElement keyElement = document.createElement(QStringLiteral("key"));
+            XmlElement &keyElement = item.appendChild(XmlElement(QStringLiteral("key")));
             keyElement.setAttribute(QStringLiteral("keyIndex"), key.keyIndex());
             keyElement.setAttribute(QStringLiteral("rgb"), colorText(key.rgb()));
-            item.appendChild(keyElement);
         }
-        lightElement.appendChild(item);
     }
-    parent.appendChild(lightElement);
+    return lightElement;
 }
 
 LayoutKey readLayoutKey(const QDomElement &element)
@@ -144,37 +135,11 @@ QDomElement readRoot(const QString &path)
     return readDocument(path).documentElement();
 }
 
-QDomDocument documentForWriting(const QString &path)
+bool writeDocument(const QString &path, const XmlElement &root)
 {
-    QDomDocument document;
-    if (QFileInfo::exists(path))
-        document = readDocument(path);
-    const QDomElement root = document.documentElement();
-    if (root.isNull()) {
-        document = QDomDocument();
-        document.appendChild(document.createProcessingInstruction(
-            QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
-    } else {
-        document.removeChild(root);
-    }
-    return document;
-}
-
-bool writeDocument(const QString &path, const QDomDocument &document)
-{
-    // The old file stays whole until the new one is complete: a crash or a full disk must never
-    // leave a truncated project or macro store behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qDebug() << "open for add error!";
-        return false;
-    }
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    document.save(out, 4);
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
-        qDebug() << "open for add error!" << file.errorString();
+    QString error;
+    if (!AtomicFile::write(path, root.toDocument(), &error)) {
+        qDebug() << "open for add error!" << error;
         return false;
     }
     return true;
@@ -213,17 +178,17 @@ int intAttribute(const QDomElement &element, const QString &name)
     return ok ? value : 0;
 }
 
-QDomElement profileElement(QDomDocument &document, const Profile &profile, bool withIndex)
+XmlElement profileElement(const Profile &profile, bool withIndex)
 {
-    QDomElement element = document.createElement(QStringLiteral("profile"));
+    XmlElement element(QStringLiteral("profile"));
     if (withIndex)
         element.setAttribute(QStringLiteral("index"), profile.index());
     element.setAttribute(QStringLiteral("name"), profile.name());
-    appendLayer(document, element, "key1", profile.key1());
-    appendLayer(document, element, "key2", profile.key2());
-    appendLayer(document, element, "key3", profile.key3());
-    appendLayer(document, element, "key4", profile.key4());
-    appendLights(document, element, profile.lights());
+    element.appendChild(layerElement("key1", profile.key1()));
+    element.appendChild(layerElement("key2", profile.key2()));
+    element.appendChild(layerElement("key3", profile.key3()));
+    element.appendChild(layerElement("key4", profile.key4()));
+    element.appendChild(lightsElement(profile.lights()));
     return element;
 }
 
@@ -253,8 +218,7 @@ Profile readProfileElement(const QDomElement &element, bool defaultRibbon)
 
 bool writeProject(const Project &project)
 {
-    QDomDocument document = documentForWriting(project.path());
-    QDomElement root = document.createElement(QStringLiteral("Parameters"));
+    XmlElement root(QStringLiteral("Parameters"));
     root.setAttribute(QStringLiteral("current"), project.current());
     root.setAttribute(QStringLiteral("device"), project.device());
     root.setAttribute(QStringLiteral("name"), project.name());
@@ -262,19 +226,16 @@ bool writeProject(const Project &project)
     root.setAttribute(QStringLiteral("p2"), project.p2());
     root.setAttribute(QStringLiteral("p3"), project.p3());
 
-    QDomElement lamp = document.createElement(QStringLiteral("lamp"));
+    XmlElement &lamp = root.appendChild(XmlElement(QStringLiteral("lamp")));
     lamp.setAttribute(QStringLiteral("size"), project.lampSize());
-    for (const LampItem &item : project.lamps()) {
-        QDomElement lampItem = document.createElement(QStringLiteral("item"));
-        lampItem.setAttribute(QStringLiteral("index"), item.index());
-        lampItem.setAttribute(QStringLiteral("value"), item.value());
-        lamp.appendChild(lampItem);
+    for (const LampItem &lampItem : project.lamps()) {
+        XmlElement &item = lamp.appendChild(XmlElement(QStringLiteral("item")));
+        item.setAttribute(QStringLiteral("index"), lampItem.index());
+        item.setAttribute(QStringLiteral("value"), lampItem.value());
     }
-    root.appendChild(lamp);
     for (const Profile &profile : project.profiles())
-        root.appendChild(profileElement(document, profile, true));
-    document.appendChild(root);
-    return writeDocument(project.path(), document);
+        root.appendChild(profileElement(profile, true));
+    return writeDocument(project.path(), root);
 }
 
 Project readProject(const Project &listed)
@@ -322,17 +283,14 @@ QList<Project> readProjectList(const QString &path)
 
 bool writeProjectList(const QString &path, const QList<Project> &projects)
 {
-    QDomDocument document = documentForWriting(path);
-    QDomElement root = document.createElement(QStringLiteral("project"));
+    XmlElement root(QStringLiteral("project"));
     for (const Project &project : projects) {
-        QDomElement item = document.createElement(QStringLiteral("item"));
+        XmlElement &item = root.appendChild(XmlElement(QStringLiteral("item")));
         item.setAttribute(QStringLiteral("device"), project.device());
         item.setAttribute(QStringLiteral("name"), project.name());
         item.setAttribute(QStringLiteral("path"), project.path());
-        root.appendChild(item);
     }
-    document.appendChild(root);
-    return writeDocument(path, document);
+    return writeDocument(path, root);
 }
 
 Matching readMatching(const QString &path)
@@ -377,10 +335,9 @@ QList<Matching> readMatchings(const QString &folder)
 
 bool writeMatchingSummary(const QString &path, const QList<Matching> &matchings)
 {
-    QDomDocument document = documentForWriting(path);
-    QDomElement root = document.createElement(QStringLiteral("Parameters"));
+    XmlElement root(QStringLiteral("Parameters"));
     for (const Matching &matching : matchings) {
-        QDomElement item = document.createElement(QStringLiteral("item"));
+        XmlElement &item = root.appendChild(XmlElement(QStringLiteral("item")));
         item.setAttribute(QStringLiteral("device"), matching.device());
         item.setAttribute(QStringLiteral("keyLight"), matching.keyLight());
         item.setAttribute(QStringLiteral("stripLight"), matching.stripLight());
@@ -388,21 +345,15 @@ bool writeMatchingSummary(const QString &path, const QList<Matching> &matchings)
         item.setAttribute(QStringLiteral("width"), matching.width());
         item.setAttribute(QStringLiteral("height"), matching.height());
         item.setAttribute(QStringLiteral("path"), matching.path());
-        root.appendChild(item);
     }
-    document.appendChild(root);
-    return writeDocument(path, document);
+    return writeDocument(path, root);
 }
 
 bool writeProfileFile(const QString &path, const Profile &profile)
 {
-    QDomDocument document;
-    document.appendChild(document.createProcessingInstruction(
-        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
-    QDomElement root = document.createElement(QStringLiteral("Parameters"));
-    root.appendChild(profileElement(document, profile, false));
-    document.appendChild(root);
-    return writeDocument(path, document);
+    XmlElement root(QStringLiteral("Parameters"));
+    root.appendChild(profileElement(profile, false));
+    return writeDocument(path, root);
 }
 
 std::optional<Profile> readProfileFile(const QString &path)

@@ -2,6 +2,7 @@
 
 #include "matching.h"
 #include "project.h"
+#include "xmlelement.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -12,6 +13,7 @@
 
 // Reading and writing the XML documents of the project model: project files, the known-project
 // list, device description files, the model summary and the profile exchange file. Stateless.
+// Files are read through Qt's DOM and written through XmlElement, which keeps attribute order.
 // Every writer replaces its target atomically and returns false (after logging) when the file
 // could not be written; the target is then left exactly as it was.
 namespace XmlStore {
@@ -19,11 +21,9 @@ namespace XmlStore {
 // Parses a file; a file that cannot be read or is not well-formed gives an empty document.
 QDomDocument readDocument(const QString &path);
 QDomElement readRoot(const QString &path);
-// Serialises a document with an indentation of 4 and replaces the target atomically.
-bool writeDocument(const QString &path, const QDomDocument &document);
-// The target's existing document with its root removed (the declaration kept), or a new
-// document with the XML declaration: the starting point of every writer.
-QDomDocument documentForWriting(const QString &path);
+// Writes the declaration and the element as the document's root, replacing the target
+// atomically; logs "open for add error!" and returns false when it cannot.
+bool writeDocument(const QString &path, const XmlElement &root);
 
 // Text forms shared by every file.
 QString colorText(const QColor &color);
@@ -39,7 +39,7 @@ bool writeProject(const Project &project);
 Project readProject(const Project &listed);
 
 // Profile elements as the project file and the profile exchange file share them.
-QDomElement profileElement(QDomDocument &document, const Profile &profile, bool withIndex);
+XmlElement profileElement(const Profile &profile, bool withIndex);
 // Reads the layers and lights of one "profile" element; fn flags are derived. When
 // defaultRibbon is set, a light setting without stops gets the six default stops.
 Profile readProfileElement(const QDomElement &element, bool defaultRibbon);
