@@ -1,0 +1,84 @@
+#include "versionthread.h"
+
+#include "shellsettings.h"
+
+#include <QDebug>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+VersionThread::VersionThread(QObject *parent) : VersionThread(ShellSettings::updateUrl(), parent) { }
+
+VersionThread::VersionThread(const QUrl &url, QObject *parent) : QThread(parent), m_url(url) { }
+
+UpdateOffer VersionThread::parseReply(const QByteArray &body, QString *error)
+{
+    UpdateOffer offer;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        if (error)
+            *error = parseError.errorString();
+        return offer;
+    }
+    if (!document.isObject())
+        return offer;
+    const QJsonObject first = document.object().value(QLatin1String("version")).toArray().at(0).toObject();
+    offer.versionName = first.value(QLatin1String("versionName")).toString();
+    offer.download = first.value(QLatin1String("download")).toString();
+    offer.sha256 = first.value(QLatin1String("sha256")).toString().trimmed().toLower();
+    return offer;
+}
+
+void VersionThread::run()
+{
+    if (!ShellSettings::isAllowedUrl(m_url)) {
+        qDebug() << "update check refused: not an https address:" << m_url.toString();
+        return;
+    }
+    QNetworkAccessManager network;
+    manager = &network;
+    QNetworkRequest get(m_url);
+    get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    get.setTransferTimeout(timeoutMs);
+    reply = manager->get(get);
+
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A server that trickles an endless body must not keep the thread alive.
+    connect(reply, &QNetworkReply::downloadProgress, &loop, [this](qint64 received, qint64) {
+        if (received > maxReplyBytes)
+            reply->abort();
+    });
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError) {
+        qDebug() << reply->errorString();
+    } else if (status != 200) {
+        qDebug() << "update check: HTTP status" << status;
+    } else if (!ShellSettings::isAllowedUrl(reply->url())) {
+        qDebug() << "update check: redirected to a refused address" << reply->url().toString();
+    } else {
+        QString error;
+        const UpdateOffer offer = parseReply(reply->read(maxReplyBytes), &error);
+        if (!error.isEmpty())
+            qDebug() << "error:" << error;
+        versionName = offer.versionName;
+        download = offer.download;
+        delete reply;
+        reply = nullptr;
+        manager = nullptr;
+        emit request(versionName, download, offer.sha256);
+        return;
+    }
+    delete reply;
+    reply = nullptr;
+    manager = nullptr;
+}
