@@ -1,0 +1,118 @@
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Starts the real program the way a user does, in a private home and runtime folder.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    QProcessEnvironment environment(const QTemporaryDir &home, const QString &runtime) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ZELT_HID_BACKEND"), QStringLiteral("virtual"));
+        env.insert(QStringLiteral("ZELT_UPDATE_URL"), QStringLiteral("http://127.0.0.1:9/"));
+        env.remove(QStringLiteral("ZELT_DATA_DIR"));
+        return env;
+    }
+
+    // Waits until the first instance listens, by probing with second starts.
+    static bool waitForSocket(const QString &socketPath)
+    {
+        for (int i = 0; i < 200; ++i) {
+            if (QFileInfo(socketPath).exists() && !QFileInfo(socketPath).isFile())
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    static QString appName() { return QFileInfo(QStringLiteral(ZELT_APP_PATH)).fileName(); }
+
+private slots:
+    void secondStartBringsFirstForwardAndExits_data()
+    {
+        QTest::addColumn<bool>("staleName");
+        QTest::newRow("clean start") << false;
+        QTest::newRow("name left by a crashed instance") << true;
+    }
+
+    void secondStartBringsFirstForwardAndExits()
+    {
+        QFETCH(bool, staleName);
+        QTemporaryDir home;
+        QTemporaryDir runtime;
+        const QString socketPath = runtime.filePath(appName());
+        if (staleName) {
+            // A socket file nobody listens on, as a killed instance leaves it.
+            QLocalServer dead;
+            dead.setSocketOptions(QLocalServer::UserAccessOption);
+            QVERIFY(dead.listen(socketPath));
+            QLocalServer::removeServer(QStringLiteral("unused"));
+            dead.close();
+            QFile stale(socketPath);
+            if (!stale.exists()) {
+                QVERIFY(stale.open(QIODevice::WriteOnly));
+                stale.close();
+            }
+        }
+
+        QProcess first;
+        first.setProcessEnvironment(environment(home, runtime.path()));
+        first.start(QStringLiteral(ZELT_APP_PATH), {});
+        QVERIFY(first.waitForStarted());
+        QVERIFY(waitForSocket(socketPath));
+
+        QProcess second;
+        second.setProcessEnvironment(environment(home, runtime.path()));
+        second.start(QStringLiteral(ZELT_APP_PATH), {});
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(second.readAllStandardError().contains(appName().toLocal8Bit() + " already running.\n"),
+                 "second start must say it is already running");
+
+        QVERIFY(first.state() == QProcess::Running);
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+
+        // The first start laid down the data folder from the seed.
+        const QString data = home.filePath(QStringLiteral("Documents/Varnok Zelt Compiler"));
+        QVERIFY(QFileInfo(data + QStringLiteral("/matching")).isDir());
+        QVERIFY(QFileInfo(data + QStringLiteral("/project")).isDir());
+        QVERIFY(QFileInfo(data + QStringLiteral("/xml")).isDir());
+    }
+
+    void otherUsersCannotReachTheSocket()
+    {
+        QTemporaryDir home;
+        QTemporaryDir runtime;
+        QProcess first;
+        first.setProcessEnvironment(environment(home, runtime.path()));
+        first.start(QStringLiteral(ZELT_APP_PATH), {});
+        QVERIFY(first.waitForStarted());
+        const QString socketPath = runtime.filePath(appName());
+        QVERIFY(waitForSocket(socketPath));
+        const QFileDevice::Permissions permissions = QFileInfo(socketPath).permissions();
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+        // The socket lives in the user's own runtime folder and only its owner may use it.
+        QVERIFY(!(permissions & (QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+        QVERIFY(!(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
