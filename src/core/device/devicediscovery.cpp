@@ -1,0 +1,202 @@
+#include "devicediscovery.h"
+
+#include "devicetiming.h"
+#include "keyboardprotocol.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace KeyboardProtocol;
+
+namespace DeviceDiscovery {
+
+namespace {
+
+constexpr int MaxCodeLength = 60;
+
+bool parseId(const QString &text, quint16 *value)
+{
+    bool ok = false;
+    const uint parsed = text.trimmed().toUInt(&ok, 16);
+    if (!ok || parsed > 0xFFFF)
+        return false;
+    *value = static_cast<quint16>(parsed);
+    return true;
+}
+
+// Runs `visit` on every interface of every supported device that answers the identify report,
+// until it returns false. `visit` takes the open handle when it wants to keep it.
+template<typename Visit> void forEachKeyboard(Visit visit)
+{
+    HidTransport *transport = HidTransport::instance();
+    for (const SupportedDevice &device : supportedDevices()) {
+        const QList<HidDeviceInfo> interfaces = transport->enumerate(device.vendorId, device.productId);
+        for (const HidDeviceInfo &info : interfaces) {
+            if (!isConfigurationInterface(info.path, info.interfaceNumber))
+                continue;
+            DeviceHandle handle = transport->openPath(info.path);
+            if (!handle)
+                continue;
+            QString name;
+            if (!identify(handle.get(), &name))
+                continue;
+            if (!visit(name, handle))
+                return;
+        }
+    }
+}
+
+} // namespace
+
+QList<SupportedDevice> supportedDevices()
+{
+    return readSupportedDevices(QStringLiteral(":/xml/device.xml"));
+}
+
+QList<SupportedDevice> readSupportedDevices(const QString &path)
+{
+    QList<SupportedDevice> devices;
+    QFile file(path);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return devices;
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("device"))
+        return devices;
+    for (QDomElement item = root.firstChildElement(QStringLiteral("item")); !item.isNull();
+         item = item.nextSiblingElement(QStringLiteral("item"))) {
+        SupportedDevice device;
+        if (parseId(item.attribute(QStringLiteral("vid")), &device.vendorId)
+            && parseId(item.attribute(QStringLiteral("pid")), &device.productId))
+            devices.append(device);
+    }
+    return devices;
+}
+
+bool isConfigurationInterface(const QByteArray &path, int interfaceNumber)
+{
+    const QByteArray lower = path.toLower();
+    if (lower.contains("mi_"))
+        return lower.contains("mi_02");
+    return interfaceNumber == 2;
+}
+
+QString modelName(const QString &code)
+{
+    if (code == QLatin1String("PLX68C"))
+        return QStringLiteral("VARNOK Tamor");
+    return code;
+}
+
+bool parseIdentifyReply(const QByteArray &reply, QString *code)
+{
+    if (reply.size() < 5 || static_cast<unsigned char>(reply.at(0)) != Reply
+        || static_cast<unsigned char>(reply.at(1)) != GroupIdentify
+        || static_cast<unsigned char>(reply.at(2)) != Identify)
+        return false;
+    const int declared = static_cast<unsigned char>(reply.at(4));
+    const int length = std::min({declared, MaxCodeLength, reply.size() - 5});
+    QString text;
+    text.reserve(length);
+    for (int i = 0; i < length; ++i) {
+        const auto byte = static_cast<qint8>(reply.at(5 + i));
+        text.append(QChar(static_cast<ushort>(static_cast<short>(byte))));
+    }
+    *code = text;
+    return true;
+}
+
+bool identify(HidDevice *device, QString *name)
+{
+    if (!device)
+        return false;
+    QByteArray request = report(Command, GroupIdentify, Identify);
+    if (device->write(reinterpret_cast<const unsigned char *>(request.constData()), ReportSize) <= 0)
+        return false;
+    unsigned char buffer[ReportSize] = {};
+    const int received = device->readTimeout(buffer, ReportSize, DeviceTiming::readTimeout());
+    if (received <= 0)
+        return false;
+    QString code;
+    if (!parseIdentifyReply(QByteArray(reinterpret_cast<const char *>(buffer), received), &code))
+        return false;
+    *name = modelName(code);
+    return true;
+}
+
+QList<DeviceItem> searchDevice()
+{
+    QList<DeviceItem> found;
+    forEachKeyboard([&found](const QString &name, DeviceHandle &) {
+        found.append(DeviceItem(name, true));
+        return true;
+    });
+    return found;
+}
+
+bool findDevice(const QString &name, DeviceHandle *handle)
+{
+    handle->reset();
+    forEachKeyboard([&](const QString &found, DeviceHandle &open) {
+        if (found != name)
+            return true;
+        *handle = std::move(open);
+        return false;
+    });
+    return *handle != nullptr;
+}
+
+bool isKeyboardInterfaceName(const QString &name)
+{
+    const QString lower = name.toLower();
+    const int at = lower.indexOf(QLatin1String("vid_"));
+    if (at < 0)
+        return false;
+    return lower.mid(at + 4, 4) == QLatin1String("c5d9") && lower.contains(QLatin1String("mi_02"));
+}
+
+QString udevInterfaceName(const QString &subsystem, const QString &devPath, const QString &product)
+{
+    // A USB interface's sysfs name ends in ":<configuration>.<interface>", e.g. "1-2.4:1.2".
+    static const QRegularExpression usbInterface(QStringLiteral("^\\d+-[\\d.]+:\\d+\\.(\\d+)$"));
+    // A HID device's sysfs name is "<bus>:<vendor>:<product>.<instance>", e.g. "0003:C5D9:4001.0007".
+    static const QRegularExpression hidDevice(
+        QStringLiteral("^[0-9A-Fa-f]{4}:([0-9A-Fa-f]{4}):([0-9A-Fa-f]{4})\\.[0-9A-Fa-f]+$"));
+
+    QString vendor;
+    QString productId;
+    int interfaceNumber = -1;
+    const QStringList segments = devPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &segment : segments) {
+        const QRegularExpressionMatch interfaceMatch = usbInterface.match(segment);
+        if (interfaceMatch.hasMatch())
+            interfaceNumber = interfaceMatch.captured(1).toInt();
+        const QRegularExpressionMatch hidMatch = hidDevice.match(segment);
+        if (hidMatch.hasMatch()) {
+            vendor = hidMatch.captured(1);
+            productId = hidMatch.captured(2);
+        }
+    }
+    if (vendor.isEmpty()) {
+        const QStringList parts = product.split(QLatin1Char('/'));
+        bool vendorOk = false;
+        bool productOk = false;
+        if (parts.size() >= 2) {
+            const uint v = parts.at(0).toUInt(&vendorOk, 16);
+            const uint p = parts.at(1).toUInt(&productOk, 16);
+            if (vendorOk && productOk && v <= 0xFFFF && p <= 0xFFFF) {
+                vendor = QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0'));
+                productId = QStringLiteral("%1").arg(p, 4, 16, QLatin1Char('0'));
+            }
+        }
+    }
+    QString name = subsystem.isEmpty() ? QStringLiteral("udev") : subsystem;
+    if (!vendor.isEmpty())
+        name += QStringLiteral("#vid_") + vendor.toLower() + QStringLiteral("&pid_") + productId.toLower();
+    if (interfaceNumber >= 0)
+        name += QStringLiteral("&mi_%1").arg(interfaceNumber, 2, 10, QLatin1Char('0'));
+    return name;
+}
+
+} // namespace DeviceDiscovery

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+// A keyboard's configuration interface in software: it answers identification, erase, chunk
+// writes, verification, finish and preview slices exactly as the keyboard does, keeps the memory
+// the host wrote so that it can be compared with the image, and misbehaves on request (missing
+// replies, refusals, wrong leading bytes, corrupted chunks, out-of-range verify replies, an
+// unplug). The in-process "virtual" back end and `zeltc emulate` both drive one of these.
+// Thread-safe: a download thread may talk to it while a test inspects it.
+class VirtualKeyboard
+{
+public:
+    enum class Exchange { Identify, Erase, WriteChunk, Verify, Preview, Finish, Unknown };
+
+    enum class FaultKind {
+        NoReply, // the exchange gets no reply (a time-out for the host)
+        Refuse, // erase answers 0x00, a chunk write 0xF8 (not stored), a preview slice 0xF8
+        WrongLeadingBytes, // the reply's leading bytes name another command
+        CorruptChunk, // chunk (page, chunk) is stored with its first byte inverted
+        VerifyOutOfRange, // the verify reply names (page, chunk) outside the image
+        NoAllTaken, // the last chunk is answered 0x68 instead of 0x81
+        WrongSequence, // a preview reply carries the next sequence number
+        Unplug, // after `occurrence` reports of any kind the keyboard is gone
+    };
+
+    // `occurrence` counts the reports of `exchange` from 0 (resent reports included); -1 makes
+    // the fault hit every one of them. For Unplug it is the number of reports still answered.
+    struct Fault
+    {
+        FaultKind kind = FaultKind::NoReply;
+        Exchange exchange = Exchange::Unknown;
+        int occurrence = 0;
+        int page = 0;
+        int chunk = 0;
+    };
+
+    explicit VirtualKeyboard(const QString &modelCode = QStringLiteral("PLX68C"));
+
+    QString modelCode() const;
+    void setModelCode(const QString &code);
+    // Delay per report, in each direction; applied by whoever carries the reports.
+    int latency() const;
+    void setLatency(int milliseconds);
+    // The order in which verification returns the chunks is a shuffle drawn from this seed;
+    // the last chunk (99, 15) always comes last.
+    void setVerifySeed(quint32 seed);
+
+    void addFault(const Fault &fault);
+    void clearFaults();
+    // Parses the --fault text of `zeltc emulate`: KIND[@N], e.g. "write-no-reply@12",
+    // "corrupt@40.3", "unplug@100". See faultSyntax().
+    static bool parseFault(const QString &text, Fault *fault, QString *error);
+    static QString faultSyntax();
+
+    bool isPlugged() const;
+    void setPlugged(bool plugged);
+
+    // Erased memory, no faults, no latency, plugged, logs cleared; the model code is kept.
+    void reset();
+
+    // Takes one output report as written (report number first). Returns false when the keyboard
+    // is unplugged (the write fails). Otherwise `reply` receives the input report's payload, or
+    // stays empty when the keyboard does not answer.
+    bool receive(const QByteArray &report, QByteArray *reply);
+
+    QByteArray memory() const;
+    QByteArray previewFrame() const;
+    // Every report received, as written.
+    QList<QByteArray> reports() const;
+    int reportCount(Exchange exchange) const;
+    bool isFinished() const;
+    QVector<QPair<int, int>> verifyOrder() const;
+
+    static Exchange classify(const QByteArray &report);
+
+private:
+    bool takeFault(FaultKind kind, Exchange exchange, int occurrence) const;
+    QByteArray identifyReply() const;
+    QByteArray verifyReply(int position, int occurrence);
+    void buildVerifyOrder();
+
+    mutable QMutex m_mutex;
+    QString m_modelCode;
+    int m_latency = 0;
+    quint32 m_verifySeed = 0x5A17;
+    QList<Fault> m_faults;
+    bool m_plugged = true;
+    QByteArray m_memory;
+    QByteArray m_preview;
+    QList<QByteArray> m_reports;
+    QVector<int> m_counts;
+    bool m_finished = false;
+    QVector<QPair<int, int>> m_verifyOrder;
+    int m_verifyPosition = -1;
+};
