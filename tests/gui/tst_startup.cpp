@@ -28,7 +28,7 @@ private:
         return env;
     }
 
-    // Waits until the first instance listens, by probing with second starts.
+    // Waits until the first instance listens.
     static bool waitForSocket(const QString &socketPath)
     {
         for (int i = 0; i < 200; ++i) {
@@ -56,17 +56,10 @@ private slots:
         QTemporaryDir runtime;
         const QString socketPath = runtime.filePath(appName());
         if (staleName) {
-            // A socket file nobody listens on, as a killed instance leaves it.
-            QLocalServer dead;
-            dead.setSocketOptions(QLocalServer::UserAccessOption);
-            QVERIFY(dead.listen(socketPath));
-            QLocalServer::removeServer(QStringLiteral("unused"));
-            dead.close();
+            // A killed instance leaves its socket file behind; nobody listens on it.
             QFile stale(socketPath);
-            if (!stale.exists()) {
-                QVERIFY(stale.open(QIODevice::WriteOnly));
-                stale.close();
-            }
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.close();
         }
 
         QProcess first;
