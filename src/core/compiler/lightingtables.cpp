@@ -200,16 +200,35 @@ QByteArray waveTable(const LightSetting &keyArea, const Matching &matching, floa
     const float factor = static_cast<float>(keyArea.width()) * 0.2f + 1.0f;
     const double diagonal = std::sqrt(double(width) * width + double(height) * height);
 
+    // A picture without a size gives no distances to scale by; the table stays dark.
     QPoint reference;
+    double span = 0;
     switch (keyArea.direction()) {
-    case 0: reference = QPoint(width, height / 2); break;
-    case 1: reference = QPoint(0, height / 2); break;
+    case 0:
+        reference = QPoint(width, height / 2);
+        span = width;
+        break;
+    case 1:
+        reference = QPoint(0, height / 2);
+        span = width;
+        break;
     case 2:
-    case 3: reference = keyArea.center(); break;
-    case 4: reference = QPoint(width / 2, height); break;
-    case 5: reference = QPoint(width / 2, 0); break;
+    case 3:
+        reference = keyArea.center();
+        span = diagonal;
+        break;
+    case 4:
+        reference = QPoint(width / 2, height);
+        span = height;
+        break;
+    case 5:
+        reference = QPoint(width / 2, 0);
+        span = height;
+        break;
     default: return table;
     }
+    if (span <= 0)
+        return table;
 
     for (const LayoutKey &key : matching.keys()) {
         if (key.index() < 0 || key.index() >= GeometryTableSize)
@@ -220,10 +239,10 @@ QByteArray waveTable(const LightSetting &keyArea, const Matching &matching, floa
         double scaled = 0;
         switch (keyArea.direction()) {
         case 0:
-        case 1: scaled = width > 0 ? distance * (255.0 / width) / factor : 0; break;
+        case 1: scaled = distance * (255.0 / width) / factor; break;
         case 4:
-        case 5: scaled = height > 0 ? distance * (255.0 / height) / factor : 0; break;
-        default: scaled = diagonal > 0 ? distance / (diagonal * double(factor) * 0.5) * 255.0 : 0; break;
+        case 5: scaled = distance * (255.0 / height) / factor; break;
+        default: scaled = distance / (diagonal * double(factor) * 0.5) * 255.0; break;
         }
         qint64 value = truncated(scaled);
         if (value >= 256)
