@@ -47,8 +47,10 @@ public:
     {
         if (!data || length == 0 || m_broken)
             return -1;
-        // Whatever the emulator left unread belongs to an exchange the host gave up on.
+        // A reply that arrives after its read timed out belongs to an exchange the host gave up
+        // on; it must not be taken for the answer to this report.
         m_buffer.clear();
+        drainLateReplies();
         std::size_t sent = 0;
         while (sent < length) {
             const ssize_t n = ::send(m_fd, data + sent, length - sent, MSG_NOSIGNAL);
@@ -102,6 +104,16 @@ public:
     }
 
 private:
+    void drainLateReplies()
+    {
+        char discard[256];
+        pollfd poller {m_fd, POLLIN, 0};
+        while (::poll(&poller, 1, 0) > 0 && (poller.revents & POLLIN)) {
+            if (::recv(m_fd, discard, sizeof discard, MSG_DONTWAIT) <= 0)
+                return;
+        }
+    }
+
     int m_fd;
     bool m_broken = false;
     QByteArray m_buffer;

@@ -1,0 +1,84 @@
+#include "emulatorserver.h"
+
+#include "keyboardprotocol.h"
+#include "sockettransport.h"
+#include "virtualkeyboard.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+
+using namespace KeyboardProtocol;
+
+EmulatorServer::EmulatorServer(std::shared_ptr<VirtualKeyboard> keyboard, QObject *parent)
+    : QObject(parent), m_keyboard(std::move(keyboard)), m_server(new QLocalServer(this))
+{
+    connect(m_server, &QLocalServer::newConnection, this, &EmulatorServer::acceptConnections);
+}
+
+EmulatorServer::~EmulatorServer()
+{
+    close();
+}
+
+bool EmulatorServer::listen(const QString &path, QString *error)
+{
+    // A socket file that answers belongs to another emulator; one that does not is a leftover
+    // of an emulator that died, and is replaced.
+    if (!SocketTransport(path).enumerate(SocketTransport::VendorId, SocketTransport::ProductId).isEmpty()) {
+        *error = QStringLiteral("another emulator is listening on %1").arg(path);
+        return false;
+    }
+    QLocalServer::removeServer(path);
+    // Only the owner may connect: the socket stands for a device of the user's session.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (m_server->listen(path))
+        return true;
+    *error = m_server->errorString();
+    return false;
+}
+
+void EmulatorServer::close()
+{
+    const QList<QLocalSocket *> sockets = m_server->findChildren<QLocalSocket *>();
+    for (QLocalSocket *socket : sockets)
+        socket->abort();
+    m_server->close();
+}
+
+bool EmulatorServer::isListening() const
+{
+    return m_server->isListening();
+}
+
+void EmulatorServer::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void EmulatorServer::serve(QLocalSocket *socket)
+{
+    while (socket->bytesAvailable() >= ReportSize) {
+        const QByteArray report = socket->read(ReportSize);
+        const int latency = m_keyboard->latency();
+        if (latency > 0)
+            QThread::msleep(static_cast<unsigned long>(latency));
+        QByteArray reply;
+        if (!m_keyboard->receive(report, &reply)) {
+            close();
+            emit unplugged();
+            return;
+        }
+        if (VirtualKeyboard::classify(report) == VirtualKeyboard::Exchange::Finish)
+            emit finished();
+        if (reply.isEmpty())
+            continue;
+        if (latency > 0)
+            QThread::msleep(static_cast<unsigned long>(latency));
+        socket->write(reply.left(PayloadSize).leftJustified(PayloadSize, '\0'));
+        socket->flush();
+    }
+}
