@@ -73,6 +73,11 @@ QList<Macro> loadMacros(const QString &xmlFolder)
     return readMacros(storePath(xmlFolder));
 }
 
+QList<Macro> loadMacroFile(const QString &path)
+{
+    return readMacros(path);
+}
+
 bool saveMacros(const QString &path, const QList<Macro> &macros)
 {
     XmlElement root(QStringLiteral("Parameters"));

@@ -15,6 +15,8 @@ namespace MacroStore {
 QString storePath(const QString &xmlFolder);
 
 QList<Macro> loadMacros(const QString &xmlFolder);
+// The same for a store file at any path (a copy handed to the command-line tool).
+QList<Macro> loadMacroFile(const QString &path);
 bool saveMacros(const QString &path, const QList<Macro> &macros);
 // Replaces the events of the stored macro with the given index; false when the store holds no
 // such macro or cannot be written.

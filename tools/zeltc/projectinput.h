@@ -1,0 +1,44 @@
+#pragma once
+
+#include "macro/macro.h"
+#include "model/matching.h"
+#include "model/project.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the command-line verbs need to compile a project: the project itself, the model of its
+// keyboard and the macro table, found the way the desktop program finds them (the data folder)
+// unless options name them.
+struct ProjectInputOptions
+{
+    QString projectPath;
+    QString device; // --device: overrides the project file's "device"
+    QString matchingPath; // --matching: a device description file
+    QString macrosPath; // --macros: a macro store file
+    QString dataFolder; // --data: another data folder
+};
+
+struct ProjectInput
+{
+    Project project; // device() is the keyboard the image is for
+    Matching matching;
+    QList<Macro> macros;
+};
+
+namespace ProjectInputs {
+
+// Usage text of the shared options, for synopses.
+QString optionSynopsis();
+
+// Takes --device, --matching, --macros and --data (as "--x VALUE" or "--x=VALUE") out of args.
+// Returns false with a message when one of them lacks its value.
+bool takeOptions(QStringList &args, ProjectInputOptions &options, QString *error);
+
+// Reads everything; on failure says what is wrong and in which file.
+std::optional<ProjectInput> load(const ProjectInputOptions &options, QString *error);
+
+} // namespace ProjectInputs
