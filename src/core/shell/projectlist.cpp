@@ -1,10 +1,10 @@
 #include "projectlist.h"
 
+#include "atomicfile.h"
 #include "model/xmlstore.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ProjectList {
 
@@ -147,10 +147,7 @@ CopyResult copyProjectFile(const QString &source, const QString &target, bool wi
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return CopyResult::Failed;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        return CopyResult::Failed;
-    return out.commit() ? CopyResult::Copied : CopyResult::Failed;
+    return AtomicFile::write(to, bytes) ? CopyResult::Copied : CopyResult::Failed;
 }
 
 } // namespace ProjectList

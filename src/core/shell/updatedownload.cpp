@@ -63,7 +63,8 @@ bool UpdateDownload::start(const QUrl &url, const QString &folder, const QString
     m_fileName = folder + QLatin1Char('/') + fileNameFor(url);
     delete m_file;
     m_file = new QSaveFile(m_fileName);
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a short write on a full disk shows at the write that failed.
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qDebug() << "file open error!!!";
         m_error = m_file->errorString();
         delete m_file;

@@ -1,8 +1,29 @@
 #pragma once
 
-#include <QMainWindow>
+#include "device/deviceitem.h"
+#include "model/matching.h"
+#include "model/project.h"
 
-// The program's main window.
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSize>
+#include <QStringList>
+#include <QSystemTrayIcon>
+
+class QMenu;
+class QSettings;
+class UpdateDialog;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The program's only top-level window: the navigation column, the page stack (welcome, edit,
+// macro), the menu bar and the tray icon. It owns the known-project list, the model list and
+// the list of attached keyboards, carries the project lifecycle, starts the update check,
+// builds image files and opens the download dialog, and routes device notices and the keys
+// captured while recording to the pages.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -11,12 +32,103 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Width of the available screen area divided by 1920; design sizes are multiplied by it.
     double scale() const { return m_scale; }
+    QString currentLanguage() const { return language; }
+    bool isProjectOpen() const { return projectOpen; }
+    QList<Project> projects() const { return projectList; }
+    QList<Matching> matchings() const { return matchingList; }
+    QList<DeviceItem> devices() const { return deviceList; }
+    QString recording() const { return recordingMode; }
+    double currentWidthRatio() const { return widthRatio; }
+    QMenu *trayContextMenu() const { return trayMenu; }
+    // The update dialog opened last, while it is open.
+    UpdateDialog *updateDialog() const;
+
+    // Enables the menu actions of a state: "main", "project" or "macro".
+    void updateMenu(const QString &state);
+    void setLanguageText();
+    void initProject();
+    void searchDevice();
+
+    // Seams of the platform layer. A device-interface notice (arrival or removal); a key
+    // message from the capture (WM_KEYDOWN 0x0100 / WM_KEYUP 0x0101 and a virtual-key code);
+    // a mouse-button message (0x0201..0x0208). Return true when the message was swallowed.
+    bool deviceInterfaceChanged(const QString &interfaceName);
+    bool hookKeyboard(int message, int vkCode);
+    bool hookMouse(int message);
+
+    // Whether the update check runs when the window is created; tests and benchmarks
+    // switch it off with ZELT_NO_UPDATE_CHECK=1.
+    static bool updateCheckAtStart();
+
+public slots:
+    void iconIsActived(QSystemTrayIcon::ActivationReason reason);
+    void actionGuide();
+    void actionUpdate();
+    void actionSupport();
+    void actionAbout();
+    void dialogCloseApp();
+    void httpRequest(const QString &version, const QString &url, const QString &sha256 = QString());
+    void menuLanguageChinese();
+    void menuLanguageEnglish();
+    void on_btnWelcome_clicked();
+    void on_btnEdit_clicked();
+    void on_btnMacro_clicked();
+    void on_btnWelcome_toggled(bool checked);
+    void on_btnEdit_toggled(bool checked);
+    void on_btnMacro_toggled(bool checked);
+    void on_btnCompile_clicked();
+    void on_btnWrite_clicked();
+    void on_pageMacro_recordStart(const QString &type);
+    void on_pageMacro_recordStop();
+    void on_pageEdit_recordStart(const QString &type);
+    void on_pageEdit_recordStop();
+    void on_pageEdit_keyCheckState(bool checked);
+    void on_pageWelcome_newProject(const QString &name, const QString &path, const Matching &matching);
+    void on_pageWelcome_openProject(const QString &path);
+    void on_pageWelcome_selectProject(const Project &project, const QList<Project> &projectList);
+    void close_project();
+    void saveAs_project();
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
 
 private:
+    void initForm();
+    void initTray();
+    void connectMenus();
+    void applyMenuWidths();
+    void setNavigationIcons(const QString &selected);
+    void switchLanguage(const QString &code);
+    void registerDeviceNotifications();
+    void installHooks();
+    void removeHooks();
+    void refreshDevices();
+    void loadProject(const Project &project);
+    void showEditPage();
+    void writeProjectList();
+    void showStatus(const QString &key, const QString &fallback, const QString &detail = QString());
+    QString text(const QString &key) const;
+
+    Ui::MainWindow *ui;
+    QSystemTrayIcon *trayIcon = nullptr;
+    QMenu *trayMenu = nullptr;
+    QSettings *languageText = nullptr;
     double m_scale = 1.0;
+    QString language = QStringLiteral("zh");
+    QSize baseSize;
+    double widthRatio = 1.0;
+    int lastKey = -1;
+    QString dataFolder;
+    QList<Matching> matchingList;
+    QList<Project> projectList;
+    QList<DeviceItem> deviceList;
+    bool projectOpen = false;
+    QPointer<QWidget> writeDialog;
+    QPointer<UpdateDialog> m_updateDialog;
+    QStringList modelNames {QStringLiteral("Tamor_68"), QStringLiteral("VARNOK Sorel")};
+    QString recordingMode;
+    QObject *inputCapture = nullptr;
 };

@@ -1,0 +1,161 @@
+// The project lifecycle, Build and Download of the main window.
+#include "compiler/compiler.h"
+#include "compiler/hdfile.h"
+#include "device/devicediscovery.h"
+#include "mainwindow.h"
+#include "model/modelrules.h"
+#include "model/xmlstore.h"
+#include "shell/datapaths.h"
+#include "shell/projectlist.h"
+#include "shell/trace.h"
+#include "shellprompts.h"
+#include "ui_mainwindow.h"
+
+#include <QDebug>
+
+void MainWindow::initProject()
+{
+    ZELT_TRACE(QStringLiteral("initProject()"));
+    projectList = ProjectList::initialProjects(DataPaths::projectListPath(), dataFolder, modelNames);
+    ui->pageWelcome->setProjectList(projectList);
+    // Written back every time, so that vanished files drop out of the file too.
+    writeProjectList();
+}
+
+void MainWindow::writeProjectList()
+{
+    if (!XmlStore::writeProjectList(DataPaths::projectListPath(), projectList))
+        showStatus(QStringLiteral("saveFail"), QString(), DataPaths::projectListPath());
+}
+
+void MainWindow::searchDevice()
+{
+    ZELT_TRACE(QStringLiteral("searchDevice()"));
+    refreshDevices();
+}
+
+void MainWindow::refreshDevices()
+{
+    deviceList = DeviceDiscovery::searchDevice();
+    ui->pageWelcome->setDeviceList(deviceList);
+    ui->pageEdit->setDeviceList(deviceList);
+}
+
+bool MainWindow::deviceInterfaceChanged(const QString &interfaceName)
+{
+    if (!DeviceDiscovery::isKeyboardInterfaceName(interfaceName))
+        return false;
+    refreshDevices();
+    return true;
+}
+
+void MainWindow::loadProject(const Project &project)
+{
+    for (const Matching &matching : qAsConst(matchingList)) {
+        if (matching.device() == project.device()) {
+            projectOpen = true;
+            setWindowTitle(QStringLiteral("Varnok Zelt Compiler - %1").arg(project.name()));
+            ui->pageEdit->loadProject(project, matching);
+            return;
+        }
+    }
+}
+
+void MainWindow::showEditPage()
+{
+    on_btnEdit_clicked();
+    ui->btnEdit->setChecked(true);
+    ui->pageWidget->setCurrentWidget(ui->pageEdit);
+    updateMenu(QStringLiteral("project"));
+}
+
+void MainWindow::on_pageWelcome_newProject(const QString &name, const QString &path, const Matching &matching)
+{
+    const Project project = ModelRules::newProject(matching, name, path);
+    projectList.prepend(project);
+    writeProjectList();
+    ui->pageWelcome->setProjectList(projectList);
+    if (!XmlStore::writeProject(project))
+        showStatus(QStringLiteral("saveFail"), QString(), path);
+    loadProject(project);
+    showEditPage();
+}
+
+void MainWindow::on_pageWelcome_openProject(const QString &path)
+{
+    const QDomElement root = XmlStore::readRoot(path);
+    if (root.isNull())
+        return;
+    const Project project = ProjectList::projectFromRoot(root, path);
+    if (ProjectList::addIfMissing(projectList, project))
+        writeProjectList();
+    ui->pageWelcome->setProjectList(projectList);
+    loadProject(project);
+    showEditPage();
+}
+
+void MainWindow::on_pageWelcome_selectProject(const Project &project, const QList<Project> &list)
+{
+    projectList = list;
+    loadProject(project);
+    showEditPage();
+    writeProjectList();
+}
+
+void MainWindow::saveAs_project()
+{
+    if (!projectOpen)
+        return;
+    const QString source = ui->pageEdit->project().path();
+    const QString target
+        = ShellPrompts::saveFileName(this, QStringLiteral("SaveAs"), QString(), QStringLiteral("*.zelt"));
+    if (target.isEmpty())
+        return;
+    if (ProjectList::copyProjectFile(source, target) == ProjectList::CopyResult::Failed)
+        showStatus(QStringLiteral("saveFail"), QString(), target);
+}
+
+void MainWindow::close_project()
+{
+    ui->btnWelcome->setChecked(true);
+    on_btnWelcome_clicked();
+    ui->pageWidget->setCurrentWidget(ui->pageWelcome);
+    setWindowTitle(QStringLiteral("Varnok Zelt Compiler"));
+    updateMenu(QStringLiteral("main"));
+    projectOpen = false;
+}
+
+void MainWindow::on_btnCompile_clicked()
+{
+    if (!projectOpen)
+        return;
+    const Project project = ui->pageEdit->project();
+    const QString fileName
+        = ShellPrompts::saveFileName(this, QStringLiteral("Save File"), QString(), QStringLiteral("*.hd"));
+    if (fileName.isEmpty())
+        return;
+    qDebug() << fileName;
+    Compiler compiler;
+    const CompileResult result
+        = compiler.compile(project, ui->pageEdit->matching(), ui->pageMacro->macroList());
+    // A refused compile has an all-zero image; writing it would hand the keyboard an empty
+    // configuration, so nothing is written and the user is told why.
+    if (!result.ok()) {
+        QStringList reasons;
+        for (const CompileRefusal &refusal : result.refusals)
+            reasons.append(refusal.text());
+        showStatus(QStringLiteral("buildFail"), QString(), reasons.join(QStringLiteral("; ")));
+        return;
+    }
+    QString error;
+    if (!HdFile::write(ProjectList::internalPath(fileName), project.device(), result.image, &error))
+        showStatus(QStringLiteral("saveFail"), QString(), fileName + QLatin1Char(' ') + error);
+}
+
+void MainWindow::on_btnWrite_clicked()
+{
+    if (writeDialog && writeDialog->isVisible())
+        return;
+    // The download dialog (project, model, macros and devices handed over as copies) is
+    // opened here once it is part of the program.
+}

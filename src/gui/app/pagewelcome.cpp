@@ -1,0 +1,225 @@
+#include "pagewelcome.h"
+
+#include "projectdialog.h"
+#include "projectitem.h"
+#include "shell/language.h"
+#include "shell/projectlist.h"
+#include "shell/shellsettings.h"
+#include "shell/versioncompare.h"
+#include "shellprompts.h"
+#include "ui_pagewelcome.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QStandardItemModel>
+
+PageWelcome::PageWelcome(QWidget *parent)
+    : QWidget(parent),
+      ui(new Ui::PageWelcome),
+      deviceModel(new QStandardItemModel(this)),
+      projectModel(new QStandardItemModel(this))
+{
+    ui->setupUi(this);
+    ui->devListView->setModel(deviceModel);
+    ui->proListView->setModel(projectModel);
+    for (QWidget *column : {ui->topLayout, ui->leftLayout, ui->middleLayout, ui->rightLayout})
+        column->setAttribute(Qt::WA_StyledBackground);
+    ui->leftLayout->setStyleSheet(
+        QStringLiteral("#leftLayout{background:#353739;}QLabel{color:rgb(230,230,230);}"));
+    const QString column = QStringLiteral("#%1{background:#2B2D2F;}QLabel{color:rgb(230,230,230);}"
+                                          "QPushButton{background:#5CAA15;color:white;border:none;"
+                                          "border-radius:3px;padding:2px 12px;}"
+                                          "QPushButton:hover{background:#6CC01C;}");
+    ui->middleLayout->setStyleSheet(column.arg(QStringLiteral("middleLayout")));
+    ui->rightLayout->setStyleSheet(column.arg(QStringLiteral("rightLayout")));
+    ui->labService->setText(QStringLiteral("客户服务邮箱\n") + ShellSettings::serviceEmail());
+    ui->labSupport->setText(QStringLiteral("技术支持邮箱\n") + ShellSettings::supportEmail());
+    setScale(1.0);
+}
+
+ProjectDialog *PageWelcome::projectDialog() const
+{
+    return dialog;
+}
+
+PageWelcome::~PageWelcome()
+{
+    delete ui;
+}
+
+QString PageWelcome::versionLine(const QString &version)
+{
+    const QStringList parts = VersionCompare::fourParts(version);
+    return QStringLiteral("Varnok Zelt Compiler Beta %1.%2.%3.%4")
+        .arg(parts.at(0), parts.at(1), parts.at(2), parts.at(3));
+}
+
+QString PageWelcome::text(const QString &key) const
+{
+    return langText(languageText, key);
+}
+
+void PageWelcome::setScale(double value)
+{
+    scale = value;
+    applySizes();
+    ui->labVersion->setText(versionLine(VersionCompare::applicationVersion()));
+    // Rows carry their sizes; rebuild them at the new scale.
+    setDeviceList(deviceList);
+    setProjectList(projectList);
+}
+
+void PageWelcome::applySizes()
+{
+    auto px = [this](int design) { return int(design * scale); };
+    ui->topLayout->setFixedHeight(px(28));
+    ui->leftLayout->setMinimumWidth(px(250));
+    ui->leftLayout->layout()->setContentsMargins(px(10), px(20), px(10), px(20));
+    ui->middleLayout->setMinimumWidth(px(250));
+    ui->middleLayout->layout()->setContentsMargins(px(10), px(20), px(10), px(20));
+    ui->rightLayout->layout()->setContentsMargins(px(10), px(20), 0, px(20));
+
+    const int logoSide = qMax(1, px(150));
+    ui->labLogo->setFixedSize(logoSide, logoSide);
+    ui->labLogo->setPixmap(QPixmap(QStringLiteral(":/image/logo1.png"))
+                               .scaled(logoSide, logoSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui->labQRcode->setFixedSize(logoSide, logoSide);
+    ui->labQRcode->setPixmap(QPixmap(QStringLiteral(":/image/tamor_68.png"))
+                                 .scaled(logoSide, logoSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui->labTip->setFixedWidth(px(230));
+    ui->labService->setContentsMargins(0, px(16), 0, 0);
+    ui->labSupport->setContentsMargins(0, px(16), 0, 0);
+    ui->labVersion->setContentsMargins(0, px(26), 0, 0);
+
+    ui->deviceHeader->setFixedHeight(px(40));
+    ui->projectHeader->setFixedHeight(px(40));
+    ui->btnCreate->setMinimumSize(px(130), px(23));
+    ui->btnOpen->setMinimumSize(px(130), px(23));
+
+    const QString listStyle
+        = QStringLiteral("QListView{background:transparent;color:rgb(230,230,230);margin-top:%1px;}"
+                         "QListView::item:hover{background:rgb(204,232,255);}"
+                         "QListView::item:selected{background:transparent;}"
+                         "QListView::item:selected:hover{background:rgb(204,232,255);}")
+              .arg(px(10));
+    ui->devListView->setStyleSheet(listStyle);
+    ui->proListView->setStyleSheet(listStyle);
+
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(qMax(1, px(14)));
+    setFont(font);
+    QFont header(QStringLiteral("Agency FB"));
+    header.setPixelSize(qMax(1, px(16)));
+    header.setBold(true);
+    ui->labDevice->setFont(header);
+    ui->labProject->setFont(header);
+}
+
+void PageWelcome::setLanguage(QSettings *settings, const QString &code)
+{
+    languageText = settings;
+    language = code;
+    ui->btnCreate->setText(text(QStringLiteral("newProject")));
+    ui->btnOpen->setText(text(QStringLiteral("openProject")));
+    ui->labDevice->setText(text(QStringLiteral("device")));
+    ui->labProject->setText(text(QStringLiteral("project")));
+    ui->labService->setText(QStringLiteral("%1\n%2").arg(
+        text(QStringLiteral("customerSeviceEmail")), ShellSettings::serviceEmail()));
+    ui->labSupport->setText(QStringLiteral("%1\n%2").arg(
+        text(QStringLiteral("technicalSupportEmail")), ShellSettings::supportEmail()));
+    const bool english = language == QLatin1String("en");
+    ui->labQRcode->setVisible(english);
+    ui->labTip->setVisible(english);
+}
+
+void PageWelcome::setMatchingList(const QList<Matching> &list)
+{
+    matchingList = list;
+}
+
+void PageWelcome::setDeviceList(const QList<DeviceItem> &list)
+{
+    deviceList = list;
+    deviceModel->clear();
+    for (const DeviceItem &device : deviceList) {
+        if (!device.connected())
+            continue;
+        auto *item = new QStandardItem;
+        item->setSizeHint(QSize(int(200 * scale), int(30 * scale)));
+        deviceModel->appendRow(item);
+        auto *label = new QLabel(device.name());
+        label->setStyleSheet(QStringLiteral("padding-left:%1px;").arg(int(10 * scale)));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ui->devListView->setIndexWidget(deviceModel->index(deviceModel->rowCount() - 1, 0), label);
+    }
+}
+
+void PageWelcome::setProjectList(const QList<Project> &list)
+{
+    projectList = list;
+    projectModel->clear();
+    for (int row = 0; row < projectList.size(); ++row) {
+        auto *item = new QStandardItem;
+        item->setSizeHint(QSize(int(200 * scale), int(50 * scale)));
+        projectModel->appendRow(item);
+        auto *widget = new ProjectItem;
+        widget->setScale(scale);
+        widget->setItem(row + 1, projectList.at(row).name(), projectList.at(row).path());
+        ui->proListView->setIndexWidget(projectModel->index(row, 0), widget);
+    }
+}
+
+void PageWelcome::openProjectDialog(const QString &preselectedDevice)
+{
+    auto *projectDialog = new ProjectDialog(this);
+    projectDialog->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    projectDialog->setAttribute(Qt::WA_DeleteOnClose);
+    projectDialog->setScale(scale);
+    projectDialog->setLanguage(languageText, language);
+    projectDialog->setMatchingList(matchingList, preselectedDevice);
+    connect(projectDialog, &ProjectDialog::proOk, this, &PageWelcome::proDialogAccepted);
+    dialog = projectDialog;
+    projectDialog->show();
+}
+
+void PageWelcome::on_btnCreate_clicked()
+{
+    openProjectDialog(QString());
+}
+
+void PageWelcome::on_devListView_clicked(const QModelIndex &index)
+{
+    // Rows stand for the connected devices only, in list order.
+    QList<DeviceItem> shown;
+    for (const DeviceItem &device : deviceList) {
+        if (device.connected())
+            shown.append(device);
+    }
+    if (index.row() < 0 || index.row() >= shown.size())
+        return;
+    openProjectDialog(shown.at(index.row()).name());
+}
+
+void PageWelcome::proDialogAccepted(const QString &name, const QString &path, const Matching &matching)
+{
+    emit newProject(name, path, matching);
+}
+
+void PageWelcome::on_btnOpen_clicked()
+{
+    const QString file
+        = ShellPrompts::openFileName(this, QStringLiteral("Open File"), QString(), QStringLiteral("*.zelt"));
+    if (file.isEmpty())
+        return;
+    emit openProject(ProjectList::internalPath(file));
+}
+
+void PageWelcome::on_proListView_clicked(const QModelIndex &index)
+{
+    if (index.row() < 0 || index.row() >= projectList.size())
+        return;
+    QList<Project> reordered = projectList;
+    ProjectList::moveToFront(reordered, index.row());
+    setProjectList(reordered);
+    emit selectProject(projectList.first(), projectList);
+}

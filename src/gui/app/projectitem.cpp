@@ -1,0 +1,54 @@
+#include "projectitem.h"
+
+#include "ui_projectitem.h"
+
+#include <QPixmap>
+
+ProjectItem::ProjectItem(QWidget *parent) : QWidget(parent), ui(new Ui::ProjectItem)
+{
+    ui->setupUi(this);
+    // Clicks go to the list row underneath.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setScale(1.0);
+}
+
+ProjectItem::~ProjectItem()
+{
+    delete ui;
+}
+
+void ProjectItem::setScale(double scale)
+{
+    const int side = qMax(1, int(16 * scale));
+    ui->labIcon->setFixedSize(side, side);
+    ui->labIcon->setPixmap(QPixmap(QStringLiteral(":/image/icon_folder.png"))
+                               .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(qMax(1, int(14 * scale)));
+    for (QLabel *label : {ui->labIndex, ui->labName, ui->labPath})
+        label->setFont(font);
+}
+
+void ProjectItem::setItem(int number, const QString &name, const QString &path)
+{
+    ui->labIndex->setText(QString::number(number));
+    ui->labName->setText(name);
+    ui->labPath->setText(path);
+    // A long path is cut on screen; the full one stays readable as a tip.
+    ui->labPath->setToolTip(path);
+}
+
+QString ProjectItem::indexText() const
+{
+    return ui->labIndex->text();
+}
+
+QString ProjectItem::nameText() const
+{
+    return ui->labName->text();
+}
+
+QString ProjectItem::pathText() const
+{
+    return ui->labPath->text();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+namespace Ui {
+class ProjectItem;
+}
+
+// One row of the welcome page's project list: a folder icon, the row number, the project's
+// name and its path.
+class ProjectItem : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ProjectItem(QWidget *parent = nullptr);
+    ~ProjectItem() override;
+
+    void setScale(double scale);
+    void setItem(int number, const QString &name, const QString &path);
+
+    QString indexText() const;
+    QString nameText() const;
+    QString pathText() const;
+
+private:
+    Ui::ProjectItem *ui;
+};
