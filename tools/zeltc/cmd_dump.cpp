@@ -89,7 +89,7 @@ QString keyMeaning(const QByteArray &record, const UsageNames &usages)
     case 0x04: {
         const QString play = b2 < playModes().size() ? english(playModes().at(b2).languageKey)
                                                      : QStringLiteral("play mode %1").arg(b2);
-        return QStringLiteral("macro in slot %1, %2, %3 times").arg(b1).arg(play).arg(b3);
+        return QStringLiteral("macro in slot %1, %2, repeat %3").arg(b1).arg(play).arg(b3);
     }
     case MultimediaModule: return QStringLiteral("multimedia %1").arg(codeName(Multimedia, b2));
     case MouseModule:
