@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QSystemTrayIcon>
 
+class DeviceWatcher;
+class InputCapture;
 class QMenu;
 class QSettings;
 class UpdateDialog;
@@ -50,10 +52,11 @@ public:
     void initProject();
     void searchDevice();
 
-    // Seams of the platform layer. A device-interface notice (arrival or removal); a key
-    // message from the capture (WM_KEYDOWN 0x0100 / WM_KEYUP 0x0101 and a virtual-key code);
-    // a mouse-button message (0x0201..0x0208). Return true when the message was swallowed.
-    bool deviceInterfaceChanged(const QString &interfaceName);
+    // What the platform layer reports: a device-interface notice (arrival or removal, searched
+    // again once a burst of notices has settled); a key message while recording (WM_KEYDOWN
+    // 0x0100 / WM_KEYUP 0x0101 and a virtual-key code); a mouse-button message
+    // (0x0201..0x0208). The key handler returns true for a dropped repeat.
+    void deviceInterfaceChanged(const QString &interfaceName);
     bool hookKeyboard(int message, int vkCode);
     bool hookMouse(int message);
 
@@ -103,8 +106,6 @@ private:
     void setNavigationIcons(const QString &selected);
     void switchLanguage(const QString &code);
     void registerDeviceNotifications();
-    void installHooks();
-    void removeHooks();
     void refreshDevices();
     void loadProject(const Project &project);
     void showEditPage();
@@ -130,5 +131,6 @@ private:
     QPointer<UpdateDialog> m_updateDialog;
     QStringList modelNames {QStringLiteral("Tamor_68"), QStringLiteral("VARNOK Sorel")};
     QString recordingMode;
-    QObject *inputCapture = nullptr;
+    DeviceWatcher *deviceWatcher = nullptr;
+    InputCapture *inputCapture = nullptr;
 };

@@ -41,14 +41,6 @@ void MainWindow::refreshDevices()
     ui->pageEdit->setDeviceList(deviceList);
 }
 
-bool MainWindow::deviceInterfaceChanged(const QString &interfaceName)
-{
-    if (!DeviceDiscovery::isKeyboardInterfaceName(interfaceName))
-        return false;
-    refreshDevices();
-    return true;
-}
-
 void MainWindow::loadProject(const Project &project)
 {
     for (const Matching &matching : qAsConst(matchingList)) {
