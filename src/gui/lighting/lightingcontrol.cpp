@@ -1,0 +1,795 @@
+#include "lightingcontrol.h"
+
+#include "keyedit/deviceview.h"
+#include "lighting/gradientrules.h"
+#include "lightmodetitle.h"
+#include "ribbon.h"
+#include "ribbonwidget.h"
+#include "ribbonwindow.h"
+#include "shell/language.h"
+#include "ui_lightingcontrol.h"
+
+#include <QSignalBlocker>
+
+using LightingRules::DirectionButton;
+using LightingRules::ModeControls;
+
+namespace {
+
+const QString BreathStyle = QStringLiteral(
+    "QCheckBox{background-color: rgb(%1,%2,%3);border:1px solid rgb(120,120,120);}"
+    "QCheckBox::indicator{width: %4px;height: %4px;background-color: rgb(%1,%2,%3);border:0px;}"
+    "QCheckBox:checked{background-color: rgb(%1,%2,%3);border:1px solid rgb(200,200,200);}");
+
+const QString AreaTabStyle = QStringLiteral(
+    "QPushButton{border:1px solid rgb(205,205,205);background:transparent;}"
+    "QPushButton:checked{border:1px solid rgb(105,170,17);background-color:rgb(105,170,17);color:white;}");
+
+const QString DirectionStyle = QStringLiteral(
+    "QPushButton{border:1px solid rgb(205,205,205);border-radius:4px;background:transparent;}"
+    "QPushButton:hover{border:1px solid rgb(105,170,23);}"
+    "QPushButton:checked{border:1px solid rgb(105,170,23);background-color:rgba(105,170,23,60);}");
+
+constexpr int RowLeft = 40;
+constexpr int RowTop = 40;
+constexpr int RowHeight = 30;
+constexpr int RowWidth = 800;
+constexpr int DirectionStep = 40;
+
+} // namespace
+
+LightingControl::LightingControl(QWidget *parent)
+    : QWidget(parent), ui(new Ui::LightingControl), m_presets(RibbonPresets::load())
+{
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(14);
+    setFont(font);
+    ui->setupUi(this);
+    ui->btnLightUp->setStyleSheet(AreaTabStyle);
+    ui->btnLightDown->setStyleSheet(AreaTabStyle);
+    for (int b = 0; b < LightingRules::DirectionButtonCount; ++b)
+        directionButton(DirectionButton(b))->setStyleSheet(DirectionStyle);
+    m_layout.record(this);
+
+    m_overlay = new RibbonWindow(this);
+    m_overlay->hide();
+    connect(m_overlay, &RibbonWindow::pointChanged, this, [this](const QPoint &point) {
+        m_key.setCenter(point);
+        redrawOverlay();
+    });
+    connect(ui->ribWidget, &RibbonWidget::stopSelected, this,
+        [this](int, const QColor &color) { ui->palette->setColor(color); });
+
+    m_languageText = Language::languageText(QStringLiteral("zh"));
+    applyTexts();
+    setScale(1.0);
+    showSummary();
+}
+
+LightingControl::~LightingControl()
+{
+    // The stream must end before the handle it writes to is closed.
+    if (m_preview)
+        m_preview->wait();
+    if (m_overlay && m_overlay->parent() != this)
+        delete m_overlay;
+    delete ui;
+}
+
+QString LightingControl::text(const char *key, const QString &fallback) const
+{
+    const QString value = langText(m_languageText, QLatin1String(key));
+    return value.isEmpty() ? fallback : value;
+}
+
+void LightingControl::setLanguage(QSettings *languageText)
+{
+    m_languageText = languageText;
+    applyTexts();
+    if (!m_editing)
+        buildRows();
+}
+
+void LightingControl::applyTexts()
+{
+    const auto fill = [](QComboBox *box, const QStringList &captions) {
+        const int current = box->currentIndex();
+        const QSignalBlocker blocker(box);
+        box->clear();
+        box->addItems(captions);
+        box->setCurrentIndex(current);
+    };
+    fill(ui->boxLight1, LightingRules::modeCaptions(Area::KeyArea, m_languageText));
+    fill(ui->boxLight2, LightingRules::modeCaptions(Area::Strip, m_languageText));
+    ui->btnLightUp->setText(text("keyArea", QStringLiteral("按键区域")));
+    ui->btnLightDown->setText(text("lightEdge", QStringLiteral("氛围灯带")));
+    ui->checkBox->setText(text("synchronizeWithKeyArea", QStringLiteral("和按键区域联动")));
+    ui->btnCenter->setText(ui->btnCenter->isChecked() ? text("ok", QStringLiteral("确定"))
+                                                      : text("setCenter", QStringLiteral("设置中心点")));
+    ui->labWidth->setText(text("width", QStringLiteral("宽度")));
+    ui->hxMode1->setText(text("random", QStringLiteral("随机")));
+    ui->hxMode2->setText(text("alternation", QStringLiteral("交替")));
+    ui->btnPreview->setText(text("preview", QStringLiteral("预览")));
+    ui->btnApply->setText(text("ok", QStringLiteral("确定")));
+    ui->btnCancel->setText(text("cancel", QStringLiteral("取消")));
+    ui->palette->setBasicColorText(text("basicColor", QStringLiteral("基本颜色")));
+    ui->palette->setEraseText(text("erase", QStringLiteral("擦除")));
+}
+
+void LightingControl::setScale(double scale)
+{
+    m_scale = scale;
+    m_layout.apply(scale);
+    ui->palette->setScale(scale);
+    ui->ribWidget->setScale(scale);
+    for (Ribbon *bar : {ui->ribbon1, ui->ribbon2, ui->ribbon3})
+        bar->setScale(scale);
+    layoutDirections();
+    for (LightModeTitle *row : qAsConst(m_rows)) {
+        row->setScale(scale);
+        row->setGeometry(qRound(RowLeft * scale),
+            qRound((RowTop + RowHeight * (m_rows.indexOf(row))) * scale), qRound(RowWidth * scale),
+            qRound(RowHeight * scale));
+    }
+    setMinimumSize(qRound(840 * scale), qRound(400 * scale));
+    refreshRibWin();
+}
+
+void LightingControl::setDeviceView(DeviceView *view)
+{
+    if (m_deviceView)
+        disconnect(m_deviceView, nullptr, this, nullptr);
+    m_deviceView = view;
+    if (view) {
+        connect(view, &DeviceView::listChanged, this, [this](const QList<LightItem> &items) {
+            if (m_custom)
+                edited().setKeys(items);
+        });
+    }
+    if (m_overlay && view) {
+        m_overlay->setParent(view);
+        m_overlay->hide();
+    }
+    refreshRibWin();
+}
+
+void LightingControl::refreshRibWin()
+{
+    if (!m_overlay)
+        return;
+    m_overlay->setScale(m_deviceView ? m_deviceView->scale() : m_scale);
+    m_overlay->move(0, 0);
+    m_overlay->raise();
+}
+
+// Summary rows
+
+void LightingControl::setProfile(const Profile &profile, const Matching &matching)
+{
+    if (m_editing)
+        endEditing();
+    m_profile = profile;
+    m_matching = matching;
+    buildRows();
+    showSummary();
+}
+
+void LightingControl::buildRows()
+{
+    // A row may be the sender of the click that led here.
+    for (LightModeTitle *row : qAsConst(m_rows)) {
+        row->hide();
+        row->deleteLater();
+    }
+    m_rows.clear();
+    const QList<LightingRules::SummaryRow> rows
+        = LightingRules::summaryRows(m_profile.lights(), m_matching, m_languageText);
+    for (const LightingRules::SummaryRow &data : rows) {
+        auto *row = new LightModeTitle(this);
+        row->setScale(m_scale);
+        row->setIndex(data.index);
+        row->setState(data.state);
+        row->setTitle(data.title);
+        row->setEditText(text("edit", QStringLiteral("编辑")));
+        row->setKeyText(data.keyText);
+        row->setStripText(data.stripText);
+        row->setKeyVisible(data.keyShown);
+        row->setStripVisible(data.stripShown);
+        row->setGeometry(qRound(RowLeft * m_scale), qRound((RowTop + RowHeight * (data.row - 1)) * m_scale),
+            qRound(RowWidth * m_scale), qRound(RowHeight * m_scale));
+        connect(row, &LightModeTitle::editButtonClicked, this, &LightingControl::editButtonClicked);
+        connect(row, &LightModeTitle::checkButtonClicked, this, &LightingControl::checkButtonClicked);
+        row->setVisible(!m_editing);
+        m_rows << row;
+    }
+}
+
+void LightingControl::showSummary()
+{
+    ui->panelEditor->hide();
+    ui->btnPreview->hide();
+    ui->btnApply->hide();
+    ui->btnCancel->hide();
+    for (LightModeTitle *row : qAsConst(m_rows))
+        row->show();
+}
+
+void LightingControl::checkButtonClicked(int index, int state)
+{
+    QList<LightSetting> lights = m_profile.lights();
+    for (LightSetting &setting : lights) {
+        if (setting.index() == index)
+            setting.setState(state);
+    }
+    m_profile.setLights(lights);
+    emit updateProfile(m_profile);
+}
+
+// Opening and closing the editor
+
+void LightingControl::editButtonClicked(int index)
+{
+    for (LightModeTitle *row : qAsConst(m_rows))
+        row->hide();
+    m_editing = true;
+    ui->panelEditor->show();
+    ui->btnPreview->show();
+    ui->btnApply->show();
+    ui->btnCancel->show();
+    ui->btnPreview->setEnabled(!previewRunning());
+    if (m_overlay) {
+        refreshRibWin();
+        m_overlay->show();
+    }
+
+    const QList<LightSetting> lights = m_profile.lights();
+    m_key = LightingRules::settingAt(lights, index);
+    m_strip = LightingRules::settingAt(lights, index + LightingRules::StripIndexOffset);
+    // A mode outside the lists is shown, and stored on OK, as the first mode.
+    if (m_key.mode() < 0 || m_key.mode() >= LightingRules::KeyAreaModeCount)
+        m_key.setMode(0);
+    if (m_strip.mode() < 0 || m_strip.mode() >= LightingRules::StripModeCount)
+        m_strip.setMode(0);
+    ui->boxLight1->setCurrentIndex(m_key.mode());
+    m_keepGradient = true;
+    m_area = Area::KeyArea;
+    applyKeyMode(m_key.mode());
+    ui->boxLight2->setCurrentIndex(m_strip.mode());
+
+    const bool keyLight = m_matching.keyLight() == 1;
+    ui->btnLightUp->setVisible(keyLight);
+    ui->btnLightDown->setVisible(m_matching.stripLight() == 1);
+    if (keyLight)
+        on_btnLightUp_clicked();
+    else
+        on_btnLightDown_clicked();
+}
+
+void LightingControl::endEditing()
+{
+    if (ui->btnCenter->isChecked())
+        ui->btnCenter->setChecked(false);
+    leaveCustom();
+    if (m_overlay) {
+        m_overlay->setPickMode(false);
+        m_overlay->hide();
+    }
+    m_editing = false;
+}
+
+void LightingControl::on_btnApply_clicked()
+{
+    QList<LightSetting> lights = m_profile.lights();
+    LightingRules::storeSetting(lights, m_key);
+    LightingRules::storeSetting(lights, m_strip);
+    m_profile.setLights(lights);
+    emit updateProfile(m_profile);
+    endEditing();
+    buildRows();
+    showSummary();
+}
+
+void LightingControl::on_btnCancel_clicked()
+{
+    endEditing();
+    // The synchronise check box may have written through; the rows show the profile as it is.
+    buildRows();
+    showSummary();
+}
+
+// Area tabs
+
+void LightingControl::on_btnLightUp_clicked()
+{
+    m_area = Area::KeyArea;
+    ui->btnLightUp->setChecked(true);
+    ui->btnLightDown->setChecked(false);
+    ui->boxLight1->show();
+    ui->palette->show();
+    ui->checkBox->hide();
+    ui->boxLight2->hide();
+    ui->diShun2->hide();
+    ui->diNi2->hide();
+    m_keepGradient = true;
+    applyKeyMode(ui->boxLight1->currentIndex());
+}
+
+void LightingControl::on_btnLightDown_clicked()
+{
+    m_area = Area::Strip;
+    ui->btnLightDown->setChecked(true);
+    ui->btnLightUp->setChecked(false);
+    ui->boxLight1->hide();
+    for (int b = LightingRules::DiUp1; b <= LightingRules::DiNi1; ++b)
+        directionButton(DirectionButton(b))->hide();
+    ui->btnCenter->hide();
+    ui->checkBox->show();
+    if (m_strip.state() == 0) {
+        ui->checkBox->setChecked(true);
+        leaveCustom();
+        setStripParametersVisible(false);
+    } else {
+        ui->checkBox->setChecked(false);
+        ui->boxLight2->show();
+        applyStripMode(ui->boxLight2->currentIndex());
+    }
+}
+
+void LightingControl::setStripParametersVisible(bool visible)
+{
+    hideParameters();
+    ui->boxLight2->setVisible(visible);
+    ui->palette->setVisible(visible);
+    ui->ribWidget->setVisible(visible);
+    for (Ribbon *bar : {ui->ribbon1, ui->ribbon2, ui->ribbon3})
+        bar->setVisible(visible);
+}
+
+void LightingControl::on_checkBox_clicked(bool checked)
+{
+    m_strip.setState(checked ? 0 : 1);
+    if (checked) {
+        leaveCustom();
+        setStripParametersVisible(false);
+    } else {
+        ui->boxLight2->show();
+        ui->palette->show();
+        applyStripMode(ui->boxLight2->currentIndex());
+    }
+    // The only change that reaches the profile before OK.
+    QList<LightSetting> lights = m_profile.lights();
+    LightingRules::storeSetting(lights, m_strip);
+    m_profile.setLights(lights);
+    emit updateProfile(m_profile);
+}
+
+// Mode changes
+
+void LightingControl::hideParameters()
+{
+    for (int b = 0; b < LightingRules::DirectionButtonCount; ++b)
+        directionButton(DirectionButton(b))->hide();
+    ui->widthSlider->hide();
+    ui->labWidth->hide();
+    ui->btnCenter->hide();
+    ui->hxMode1->hide();
+    ui->hxMode2->hide();
+    ui->hxColor1->hide();
+    ui->hxColor2->hide();
+    ui->ribWidget->show();
+    for (Ribbon *bar : {ui->ribbon1, ui->ribbon2, ui->ribbon3})
+        bar->show();
+    leaveCustom();
+}
+
+void LightingControl::leaveCustom()
+{
+    ui->palette->setEraseVisible(false);
+    if (!m_custom)
+        return;
+    m_custom = false;
+    if (m_deviceView)
+        m_deviceView->setKeyMode();
+    if (m_overlay && m_editing)
+        m_overlay->show();
+    emit customModeChanged(false);
+}
+
+void LightingControl::enterCustom(const LightSetting &setting)
+{
+    ui->ribWidget->hide();
+    for (Ribbon *bar : {ui->ribbon1, ui->ribbon2, ui->ribbon3})
+        bar->hide();
+    ui->palette->setEraseVisible(true);
+    const bool strip = m_area == Area::Strip;
+    if (m_deviceView) {
+        m_deviceView->setLightMode(
+            strip ? DeviceView::LightTarget::Strip : DeviceView::LightTarget::Keys, setting.keys());
+    }
+    if (strip && m_overlay)
+        m_overlay->hide();
+    else if (m_overlay)
+        m_overlay->raise();
+    const bool changed = !m_custom;
+    m_custom = true;
+    if (changed)
+        emit customModeChanged(true);
+}
+
+void LightingControl::on_boxLight1_activated(int index)
+{
+    m_keepGradient = false;
+    applyKeyMode(index);
+}
+
+void LightingControl::on_boxLight2_activated(int index)
+{
+    applyStripMode(index);
+}
+
+void LightingControl::applyKeyMode(int mode)
+{
+    if (mode < 0 || mode >= LightingRules::KeyAreaModeCount)
+        mode = 0;
+    hideParameters();
+    const QList<QList<RibItem>> presets = m_presets.presets(mode);
+    ui->ribbon1->setList(presets.value(0));
+    ui->ribbon2->setList(presets.value(1));
+    ui->ribbon3->setList(presets.value(2));
+
+    m_key.setMode(mode);
+    if (!m_keepGradient || m_key.ribbon().isEmpty())
+        m_key.setRibbon(m_presets.first(mode));
+    m_keepGradient = false;
+
+    const ModeControls controls = LightingRules::controls(Area::KeyArea, mode);
+    m_key.setDirection(LightingRules::normalisedDirection(Area::KeyArea, mode, m_key.direction()));
+    showDirections(controls, m_key.direction());
+    showWidth(controls, m_key);
+    ui->btnCenter->setVisible(LightingRules::centerShown(Area::KeyArea, mode, m_key.direction()));
+    if (controls.breath)
+        showBreath(m_key);
+    if (controls.colours == LightingRules::ColourKind::PerKey)
+        enterCustom(m_key);
+    showGradient(m_key);
+    redrawOverlay();
+}
+
+void LightingControl::applyStripMode(int mode)
+{
+    if (mode < 0 || mode >= LightingRules::StripModeCount)
+        mode = 0;
+    hideParameters();
+    m_strip.setMode(mode);
+    ui->checkBox->setChecked(m_strip.state() == 0);
+    // The strip has presets of its own; its gradient is kept as it is.
+    const QList<QList<RibItem>> presets = m_presets.presets(RibbonPresets::StripBase + mode);
+    ui->ribbon1->setList(presets.value(0));
+    ui->ribbon2->setList(presets.value(1));
+    ui->ribbon3->setList(presets.value(2));
+
+    const ModeControls controls = LightingRules::controls(Area::Strip, mode);
+    m_strip.setDirection(LightingRules::normalisedDirection(Area::Strip, mode, m_strip.direction()));
+    showDirections(controls, m_strip.direction());
+    showWidth(controls, m_strip);
+    if (controls.breath)
+        showBreath(m_strip);
+    if (controls.colours == LightingRules::ColourKind::PerKey)
+        enterCustom(m_strip);
+    showGradient(m_strip);
+    redrawOverlay();
+}
+
+void LightingControl::showDirections(const ModeControls &controls, int direction)
+{
+    for (int b = 0; b < LightingRules::DirectionButtonCount; ++b)
+        directionButton(DirectionButton(b))->setChecked(false);
+    for (const LightingRules::DirectionChoice &choice : controls.directions) {
+        QAbstractButton *button = directionButton(choice.button);
+        button->show();
+        button->setChecked(choice.code == direction);
+    }
+    layoutDirections();
+}
+
+void LightingControl::layoutDirections()
+{
+    // The shown buttons sit side by side, the centre button after them.
+    int x = 0;
+    const int y = ui->hxMode1->y();
+    for (int b = 0; b < LightingRules::DirectionButtonCount; ++b) {
+        QAbstractButton *button = directionButton(DirectionButton(b));
+        if (button->isHidden())
+            continue;
+        button->setGeometry(x, y, qRound(36 * m_scale), qRound(28 * m_scale));
+        x += qRound(DirectionStep * m_scale);
+    }
+    ui->btnCenter->move(x + qRound(8 * m_scale), y);
+}
+
+void LightingControl::showWidth(const ModeControls &controls, LightSetting &setting)
+{
+    if (!controls.width)
+        return;
+    setting.setWidth(LightingRules::clampedWidth(setting.width()));
+    const QSignalBlocker blocker(ui->widthSlider);
+    ui->widthSlider->setValue(setting.width());
+    ui->widthSlider->show();
+    ui->labWidth->show();
+}
+
+void LightingControl::showBreath(const LightSetting &setting)
+{
+    ui->ribWidget->hide();
+    for (Ribbon *bar : {ui->ribbon1, ui->ribbon2, ui->ribbon3})
+        bar->hide();
+    ui->hxMode1->show();
+    ui->hxMode2->show();
+    const bool alternation = setting.direction() == 1;
+    ui->hxMode2->setChecked(alternation);
+    ui->hxMode1->setChecked(!alternation);
+    ui->hxColor1->setVisible(alternation);
+    ui->hxColor2->setVisible(alternation);
+    ui->hxColor1->setChecked(true);
+    ui->hxColor2->setChecked(false);
+    paintBreathButton(ui->hxColor1, setting.rgb1());
+    paintBreathButton(ui->hxColor2, setting.rgb2());
+}
+
+void LightingControl::showGradient(const LightSetting &setting)
+{
+    ui->palette->setColor(setting.rgb1());
+    ui->ribWidget->setDefaultColor(setting.rgb1());
+    ui->ribWidget->setList(setting.ribbon());
+}
+
+void LightingControl::paintBreathButton(QAbstractButton *button, const QColor &color)
+{
+    const int indicator = qRound(18 * m_scale);
+    button->setStyleSheet(BreathStyle.arg(color.red()).arg(color.green()).arg(color.blue()).arg(indicator));
+}
+
+LightSetting &LightingControl::edited()
+{
+    return m_area == Area::KeyArea ? m_key : m_strip;
+}
+
+void LightingControl::redrawOverlay()
+{
+    if (!m_overlay)
+        return;
+    m_overlay->setData(m_key, m_matching);
+    refreshRibWin();
+}
+
+// Parameters
+
+QAbstractButton *LightingControl::directionButton(DirectionButton button) const
+{
+    switch (button) {
+    case LightingRules::DiUp1: return ui->diUp1;
+    case LightingRules::DiDown1: return ui->diDown1;
+    case LightingRules::DiLeft1: return ui->diLeft1;
+    case LightingRules::DiRight1: return ui->diRight1;
+    case LightingRules::DiKuo1: return ui->diKuo1;
+    case LightingRules::DiJu1: return ui->diJu1;
+    case LightingRules::DiShun1: return ui->diShun1;
+    case LightingRules::DiNi1: return ui->diNi1;
+    case LightingRules::DiShun2: return ui->diShun2;
+    case LightingRules::DiNi2: return ui->diNi2;
+    }
+    return ui->diUp1;
+}
+
+void LightingControl::directionClicked(DirectionButton button)
+{
+    LightSetting &setting = edited();
+    const int code = LightingRules::directionCode(m_area, setting.mode(), button);
+    for (int b = 0; b < LightingRules::DirectionButtonCount; ++b)
+        directionButton(DirectionButton(b))->setChecked(b == button);
+    if (code < 0)
+        return;
+    setting.setDirection(code);
+    ui->btnCenter->setVisible(
+        m_area == Area::KeyArea && LightingRules::centerShown(Area::KeyArea, setting.mode(), code));
+    layoutDirections();
+    redrawOverlay();
+}
+
+void LightingControl::on_diUp1_clicked()
+{
+    directionClicked(LightingRules::DiUp1);
+}
+
+void LightingControl::on_diDown1_clicked()
+{
+    directionClicked(LightingRules::DiDown1);
+}
+
+void LightingControl::on_diLeft1_clicked()
+{
+    directionClicked(LightingRules::DiLeft1);
+}
+
+void LightingControl::on_diRight1_clicked()
+{
+    directionClicked(LightingRules::DiRight1);
+}
+
+void LightingControl::on_diKuo1_clicked()
+{
+    directionClicked(LightingRules::DiKuo1);
+}
+
+void LightingControl::on_diJu1_clicked()
+{
+    directionClicked(LightingRules::DiJu1);
+}
+
+void LightingControl::on_diShun1_clicked()
+{
+    directionClicked(LightingRules::DiShun1);
+}
+
+void LightingControl::on_diNi1_clicked()
+{
+    directionClicked(LightingRules::DiNi1);
+}
+
+void LightingControl::on_diShun2_clicked()
+{
+    directionClicked(LightingRules::DiShun2);
+}
+
+void LightingControl::on_diNi2_clicked()
+{
+    directionClicked(LightingRules::DiNi2);
+}
+
+// Breath: the variant is stored in direction (0 random, 1 alternation); the colour buttons only
+// choose which of the two colours the palette edits.
+void LightingControl::on_hxMode1_clicked()
+{
+    edited().setDirection(0);
+    ui->hxColor1->hide();
+    ui->hxColor2->hide();
+}
+
+void LightingControl::on_hxMode2_clicked()
+{
+    edited().setDirection(1);
+    ui->hxColor1->show();
+    ui->hxColor2->show();
+}
+
+void LightingControl::on_hxColor1_clicked()
+{
+    ui->hxColor1->setChecked(true);
+    ui->hxColor2->setChecked(false);
+    ui->palette->setColor(edited().rgb1());
+}
+
+void LightingControl::on_hxColor2_clicked()
+{
+    ui->hxColor2->setChecked(true);
+    ui->hxColor1->setChecked(false);
+    ui->palette->setColor(edited().rgb2());
+}
+
+void LightingControl::on_widthSlider_valueChanged(int value)
+{
+    edited().setWidth(LightingRules::clampedWidth(value));
+    redrawOverlay();
+}
+
+void LightingControl::on_btnCenter_toggled(bool checked)
+{
+    ui->btnCenter->setText(
+        checked ? text("ok", QStringLiteral("确定")) : text("setCenter", QStringLiteral("设置中心点")));
+    if (m_overlay) {
+        if (checked) {
+            const QPixmap cursor = QPixmap(QStringLiteral(":/image/cursor.png"))
+                                       .scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_overlay->setCursor(QCursor(cursor, 8, 8));
+        } else {
+            m_overlay->unsetCursor();
+        }
+        m_overlay->setPickMode(checked);
+        m_overlay->raise();
+    }
+    for (QWidget *other : {static_cast<QWidget *>(ui->btnLightUp), static_cast<QWidget *>(ui->btnLightDown),
+             static_cast<QWidget *>(ui->btnApply), static_cast<QWidget *>(ui->btnCancel)})
+        other->setEnabled(!checked);
+    ui->btnPreview->setEnabled(!checked && !previewRunning());
+    if (checked) {
+        ui->boxLight1->hide();
+        for (int b = 0; b < LightingRules::DirectionButtonCount; ++b)
+            directionButton(DirectionButton(b))->hide();
+        for (QWidget *control : {static_cast<QWidget *>(ui->widthSlider),
+                 static_cast<QWidget *>(ui->labWidth), static_cast<QWidget *>(ui->ribWidget),
+                 static_cast<QWidget *>(ui->ribbon1), static_cast<QWidget *>(ui->ribbon2),
+                 static_cast<QWidget *>(ui->ribbon3), static_cast<QWidget *>(ui->hxMode1),
+                 static_cast<QWidget *>(ui->hxMode2), static_cast<QWidget *>(ui->hxColor1),
+                 static_cast<QWidget *>(ui->hxColor2), static_cast<QWidget *>(ui->palette)})
+            control->hide();
+        ui->btnCenter->move(0, ui->hxMode1->y());
+    } else if (m_editing && m_area == Area::KeyArea) {
+        ui->boxLight1->show();
+        ui->palette->show();
+        m_keepGradient = true;
+        applyKeyMode(m_key.mode());
+    }
+}
+
+// Colours
+
+void LightingControl::on_ribWidget_listChanged(QList<RibItem> list)
+{
+    edited().setRibbon(list);
+    redrawOverlay();
+}
+
+void LightingControl::presetClicked(int preset)
+{
+    const Ribbon *bars[] = {ui->ribbon1, ui->ribbon2, ui->ribbon3};
+    const QList<RibItem> list = GradientRules::orRainbow(bars[preset]->list());
+    ui->ribWidget->setList(list);
+    edited().setRibbon(list);
+    redrawOverlay();
+}
+
+void LightingControl::on_ribbon1_clicked()
+{
+    presetClicked(0);
+}
+
+void LightingControl::on_ribbon2_clicked()
+{
+    presetClicked(1);
+}
+
+void LightingControl::on_ribbon3_clicked()
+{
+    presetClicked(2);
+}
+
+void LightingControl::on_palette_colorValue(QColor color)
+{
+    if (m_custom) {
+        if (m_deviceView)
+            m_deviceView->setBrushColor(color);
+        return;
+    }
+    LightSetting &setting = edited();
+    if (!ui->ribWidget->isHidden()) {
+        ui->ribWidget->setDefaultColor(color);
+        if (ui->ribWidget->selectedId() >= 0) {
+            setting.setRgb1(color);
+            ui->ribWidget->setColor(color);
+        }
+    }
+    if (!ui->hxColor1->isHidden() && ui->hxColor1->isChecked()) {
+        setting.setRgb1(color);
+        paintBreathButton(ui->hxColor1, color);
+    } else if (!ui->hxColor2->isHidden() && ui->hxColor2->isChecked()) {
+        setting.setRgb2(color);
+        paintBreathButton(ui->hxColor2, color);
+    }
+}
+
+void LightingControl::on_palette_colorClear()
+{
+    if (m_custom && m_deviceView)
+        m_deviceView->setErasing();
+}
+
+QColor LightingControl::clipboardColor() const
+{
+    return m_custom && m_deviceView ? m_deviceView->currentLightColor() : QColor();
+}
+
+void LightingControl::pasteColor(const QColor &color)
+{
+    if (m_custom && color.isValid())
+        on_palette_colorValue(color);
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "designlayout.h"
+#include "device/hidtransport.h"
+#include "lighting/lightingrules.h"
+#include "lighting/ribbonpresets.h"
+#include "model/lightitem.h"
+#include "model/lightsetting.h"
+#include "model/matching.h"
+#include "model/profile.h"
+#include "model/ribitem.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class DeviceControl;
+class DeviceView;
+class LightModeTitle;
+class PreviewThread;
+class QAbstractButton;
+class QSettings;
+class RibbonWindow;
+
+namespace Ui {
+class LightingControl;
+}
+
+// The lighting part of the profile editor. It lists the five lighting presets of the shown
+// profile and edits one preset at a time: its key-area and light-strip settings are copied, the
+// user picks mode, direction, width, colours and centre, and OK writes both copies back into the
+// profile, which is handed on with updateProfile. The effect overlay lies over the keyboard
+// picture, whose caps the custom modes colour; Preview shows the preset on the keyboard.
+class LightingControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Area = LightingRules::Area;
+
+    explicit LightingControl(QWidget *parent = nullptr);
+    ~LightingControl() override;
+
+    void setScale(double scale);
+    // Captions of the mode lists, buttons and rows in the language of the file.
+    void setLanguage(QSettings *languageText);
+
+    // Keeps a copy of the profile and rebuilds the summary rows; an open editor is closed
+    // without writing.
+    void setProfile(const Profile &profile, const Matching &matching);
+    Profile profile() const { return m_profile; }
+
+    // The keyboard picture: the overlay is laid over it and the custom modes colour its caps.
+    void setDeviceView(DeviceView *view);
+    // Plugs this part into the key editor: it becomes the lighting page, receives the profiles
+    // the key editor shows and hands its changes back through the key editor.
+    void attach(DeviceControl *control);
+
+    bool isEditing() const { return m_editing; }
+    Area area() const { return m_area; }
+    bool customMode() const { return m_custom; }
+    LightSetting keyAreaCopy() const { return m_key; }
+    LightSetting stripCopy() const { return m_strip; }
+    QList<LightModeTitle *> rows() const { return m_rows; }
+    RibbonWindow *overlay() const { return m_overlay; }
+    bool previewRunning() const;
+    // Copy and Paste in the custom modes carry a colour: the colour of the selected cap, and
+    // applying one as the palette would.
+    QColor clipboardColor() const;
+    void pasteColor(const QColor &color);
+
+signals:
+    void updateProfile(Profile profile);
+    // The custom mode (colouring caps) was switched on or off.
+    void customModeChanged(bool active);
+
+public slots:
+    void editButtonClicked(int index);
+    void checkButtonClicked(int index, int state);
+    // Lays the overlay over the keyboard picture again, after the page was resized.
+    void refreshRibWin();
+    void previewFinish();
+
+    void on_btnLightUp_clicked();
+    void on_btnLightDown_clicked();
+    void on_boxLight1_activated(int index);
+    void on_boxLight2_activated(int index);
+    void on_diUp1_clicked();
+    void on_diDown1_clicked();
+    void on_diLeft1_clicked();
+    void on_diRight1_clicked();
+    void on_diKuo1_clicked();
+    void on_diJu1_clicked();
+    void on_diShun1_clicked();
+    void on_diNi1_clicked();
+    void on_diShun2_clicked();
+    void on_diNi2_clicked();
+    void on_hxMode1_clicked();
+    void on_hxMode2_clicked();
+    void on_hxColor1_clicked();
+    void on_hxColor2_clicked();
+    void on_widthSlider_valueChanged(int value);
+    void on_checkBox_clicked(bool checked);
+    void on_btnCenter_toggled(bool checked);
+    void on_ribWidget_listChanged(QList<RibItem> list);
+    void on_ribbon1_clicked();
+    void on_ribbon2_clicked();
+    void on_ribbon3_clicked();
+    void on_palette_colorValue(QColor color);
+    void on_palette_colorClear();
+    void on_btnPreview_clicked();
+    void on_btnApply_clicked();
+    void on_btnCancel_clicked();
+
+private:
+    void buildRows();
+    void showSummary();
+    void endEditing();
+    void hideParameters();
+    void leaveCustom();
+    void applyKeyMode(int mode);
+    void applyStripMode(int mode);
+    void showDirections(const LightingRules::ModeControls &controls, int direction);
+    void showWidth(const LightingRules::ModeControls &controls, LightSetting &setting);
+    void showBreath(const LightSetting &setting);
+    void showGradient(const LightSetting &setting);
+    void enterCustom(const LightSetting &setting);
+    void directionClicked(LightingRules::DirectionButton button);
+    void presetClicked(int preset);
+    void paintBreathButton(QAbstractButton *button, const QColor &color);
+    void setStripParametersVisible(bool visible);
+    void redrawOverlay();
+    void layoutDirections();
+    void applyTexts();
+    LightSetting &edited();
+    QAbstractButton *directionButton(LightingRules::DirectionButton button) const;
+    QString text(const char *key, const QString &fallback = QString()) const;
+
+    Ui::LightingControl *ui;
+    DesignLayout m_layout;
+    double m_scale = 1.0;
+    QSettings *m_languageText = nullptr;
+    RibbonPresets m_presets;
+
+    Profile m_profile;
+    Matching m_matching;
+    QList<LightModeTitle *> m_rows;
+
+    bool m_editing = false;
+    LightSetting m_key;
+    LightSetting m_strip;
+    Area m_area = Area::KeyArea;
+    bool m_custom = false;
+    bool m_keepGradient = false;
+
+    QPointer<DeviceView> m_deviceView;
+    QPointer<RibbonWindow> m_overlay;
+
+    QPointer<PreviewThread> m_preview;
+    DeviceHandle m_handle;
+};

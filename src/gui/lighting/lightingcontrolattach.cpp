@@ -1,0 +1,14 @@
+// Plugging the lighting part into the key editor. Kept apart so that the lighting part can be
+// built and used without the key editor.
+#include "keyedit/devicecontrol.h"
+#include "lightingcontrol.h"
+
+void LightingControl::attach(DeviceControl *control)
+{
+    control->setLightingPart(this);
+    setDeviceView(control->deviceView());
+    connect(control, &DeviceControl::profileShown, this, &LightingControl::setProfile);
+    connect(this, &LightingControl::updateProfile, control,
+        [control](const Profile &profile) { control->setLights(profile.lights()); });
+    connect(this, &LightingControl::customModeChanged, control, &DeviceControl::setCustomLighting);
+}
