@@ -2,6 +2,7 @@
 
 #include "designlayout.h"
 #include "device/hidtransport.h"
+#include "device/previewthread.h"
 #include "lighting/lightingrules.h"
 #include "lighting/ribbonpresets.h"
 #include "model/lightitem.h"
@@ -9,6 +10,7 @@
 #include "model/matching.h"
 #include "model/profile.h"
 #include "model/ribitem.h"
+#include "ribbonwindow.h"
 
 #include <QColor>
 #include <QList>
@@ -18,10 +20,8 @@
 class DeviceControl;
 class DeviceView;
 class LightModeTitle;
-class PreviewThread;
 class QAbstractButton;
 class QSettings;
-class RibbonWindow;
 
 namespace Ui {
 class LightingControl;
