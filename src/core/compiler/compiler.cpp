@@ -164,6 +164,7 @@ void Compiler::buildProfile(int position, const Profile &profile)
     for (int layer = 1; layer <= 4; ++layer) {
         const QMap<int, Keyboard> keys = profile.layer(layer);
         QByteArray table(DownloadImage::KeyTableSize, '\0');
+        char *data = table.data();
         for (const Keyboard &key : keys) {
             if (key.mode() < Blank || key.mode() > TapKey)
                 continue;
@@ -181,7 +182,7 @@ void Compiler::buildProfile(int position, const Profile &profile)
             }
             const std::array<quint8, 4> record = keyRecord(key);
             for (int i = 0; i < 4; ++i)
-                table[key.index() * DownloadImage::KeyRecordSize + i] = static_cast<char>(record[i]);
+                data[key.index() * DownloadImage::KeyRecordSize + i] = static_cast<char>(record[i]);
         }
         m_image.write(
             base + DownloadImage::KeyTableOffset + (layer - 1) * DownloadImage::KeyTableSize, table);
@@ -377,6 +378,7 @@ QByteArray Compiler::lampRecord()
 QByteArray Compiler::macroRecords()
 {
     QByteArray area(DownloadImage::MaxMacros * DownloadImage::MacroRecordSize, '\0');
+    char *data = area.data();
     int written = 0;
     int wanted = 0;
     for (auto slot = m_macroSlots.constBegin(); slot != m_macroSlots.constEnd(); ++slot) {
@@ -410,24 +412,24 @@ QByteArray Compiler::macroRecords()
             continue;
 
         const int base = written * DownloadImage::MacroRecordSize;
-        area[base] = static_cast<char>(low8(*slot));
-        area[base + 1] = static_cast<char>(low8(*slot >> 8));
+        data[base] = static_cast<char>(low8(*slot));
+        data[base + 1] = static_cast<char>(low8(*slot >> 8));
         const int count = std::min(int(events.size()), int(DownloadImage::MaxMacroEvents));
         for (int k = 0; k < count; ++k) {
             const MacroEvent &event = events.at(k);
             // Later events never wait less than 3 ms; the first starts as recorded.
             const int delay = k == 0 ? event.delay() : std::max(event.delay(), MinLaterDelay);
             const int at = base + 2 + 4 * k;
-            area[at] = static_cast<char>(low8(delay));
-            area[at + 1] = static_cast<char>(low8(delay >> 8));
+            data[at] = static_cast<char>(low8(delay));
+            data[at + 1] = static_cast<char>(low8(delay >> 8));
             const bool down = event.state() == QLatin1String("down");
             const bool up = event.state() == QLatin1String("up");
             if (!down && !up)
                 continue;
             const int code
                 = event.type() == QLatin1String("key") ? usageOf(event.keyCode()) : event.keyCode();
-            area[at + 2] = static_cast<char>(up ? 0x80 : 0x00);
-            area[at + 3] = static_cast<char>(low8(code));
+            data[at + 2] = static_cast<char>(up ? 0x80 : 0x00);
+            data[at + 3] = static_cast<char>(low8(code));
         }
         ++written;
     }

@@ -31,7 +31,7 @@ char lowByte(qint64 value)
     return static_cast<char>(static_cast<quint8>(value & 0xFF));
 }
 
-void putColor(QByteArray &table, int entry, const QColor &color)
+void putColor(char *table, int entry, const QColor &color)
 {
     const int offset = entry * 3;
     table[offset] = lowByte(color.red());
@@ -133,7 +133,7 @@ private:
     std::array<int, 3> m_lastColor {};
 };
 
-void putChannels(QByteArray &table, int entry, const std::array<int, 3> &color)
+void putChannels(char *table, int entry, const std::array<int, 3> &color)
 {
     const int offset = entry * 3;
     for (int channel = 0; channel < 3; ++channel)
@@ -151,24 +151,26 @@ QByteArray gradientTable(int mode, const QList<RibItem> &points, int spread)
     if (mode == TypingSpeedMode) {
         // A short list (stops out of order) gives fewer than eight colours; the rest stay dark.
         for (int entry = 0; entry < 8 && entry * 32 < list.length(); ++entry)
-            putChannels(table, entry, list.at(entry * 32));
+            putChannels(table.data(), entry, list.at(entry * 32));
         return table;
     }
     const qint64 step = 6 - qint64(spread);
     if (step < 1)
         return table;
     const qint64 count = std::min<qint64>(list.length() / step, GradientLength);
+    char *data = table.data();
     for (qint64 entry = 0; entry < count; ++entry)
-        putChannels(table, static_cast<int>(entry), list.at(entry * step));
+        putChannels(data, static_cast<int>(entry), list.at(entry * step));
     return table;
 }
 
 QByteArray keyColorTable(const QList<LightItem> &keys)
 {
     QByteArray table(ColorTableSize, '\0');
+    char *data = table.data();
     for (const LightItem &item : keys) {
         if (item.keyIndex() >= 0 && item.keyIndex() < GradientLength)
-            putColor(table, item.keyIndex(), item.rgb());
+            putColor(data, item.keyIndex(), item.rgb());
     }
     return table;
 }
@@ -177,7 +179,9 @@ QByteArray radarTable(const LightSetting &keyArea, const Matching &matching)
 {
     QByteArray table(GeometryTableSize, '\0');
     const QPoint center = keyArea.center();
-    for (const LayoutKey &key : matching.keys()) {
+    char *data = table.data();
+    const QList<LayoutKey> keys = matching.keys();
+    for (const LayoutKey &key : keys) {
         if (key.index() < 0 || key.index() >= GeometryTableSize)
             continue;
         double angle
@@ -187,7 +191,7 @@ QByteArray radarTable(const LightSetting &keyArea, const Matching &matching)
         else if (angle < 0)
             angle = -angle;
         const int value = truncated(angle / 360.0 * 255.0);
-        table[key.index()] = lowByte(keyArea.direction() != 0 ? value : 255 - value);
+        data[key.index()] = lowByte(keyArea.direction() != 0 ? value : 255 - value);
     }
     return table;
 }
@@ -230,7 +234,9 @@ QByteArray waveTable(const LightSetting &keyArea, const Matching &matching, floa
     if (span <= 0)
         return table;
 
-    for (const LayoutKey &key : matching.keys()) {
+    char *data = table.data();
+    const QList<LayoutKey> keys = matching.keys();
+    for (const LayoutKey &key : keys) {
         if (key.index() < 0 || key.index() >= GeometryTableSize)
             continue;
         const double dx = double(reference.x()) - key.x();
@@ -247,7 +253,7 @@ QByteArray waveTable(const LightSetting &keyArea, const Matching &matching, floa
         qint64 value = truncated(scaled);
         if (value >= 256)
             value -= 255;
-        table[key.index()] = lowByte(keyArea.direction() == 2 ? 255 - value : value);
+        data[key.index()] = lowByte(keyArea.direction() == 2 ? 255 - value : value);
     }
     return table;
 }
