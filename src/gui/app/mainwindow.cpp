@@ -2,6 +2,7 @@
 
 #include "aboutdialog.h"
 #include "guidedialog.h"
+#include "keys/keytable.h"
 #include "model/xmlstore.h"
 #include "pagewelcome.h"
 #include "resizetreed.h"
@@ -61,6 +62,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     language = Language::readLanguageSetting();
     Language::setLanguage(language);
     languageText = Language::languageText(language);
+    // The table appends on every load; the compiler may have loaded it already.
+    if (KeyTable::keyModules().isEmpty())
+        KeyTable::loadKeyTable();
 
     initForm();
     if (updateCheckAtStart())
@@ -432,7 +436,9 @@ void MainWindow::resizeEvent(QResizeEvent *event)
         setMinimumSize(size);
         resize(size);
     }
-    auto *settle = new ResizeTreed(this);
+    // Not a child of the window: a window closed within the 10 ms must not destroy a running
+    // thread. The queued connection dies with the edit page.
+    auto *settle = new ResizeTreed;
     connect(settle, &ResizeTreed::thisResize, ui->pageEdit, &PageEdit::refreshRibWin, Qt::QueuedConnection);
     connect(settle, &QThread::finished, settle, &QObject::deleteLater);
     settle->start();
@@ -501,7 +507,8 @@ void MainWindow::actionGuide()
 
 void MainWindow::actionUpdate()
 {
-    auto *thread = new VersionThread(this);
+    // Parentless for the same reason as ResizeTreed: the check may outlive the window.
+    auto *thread = new VersionThread;
     connect(thread, &VersionThread::request, this, &MainWindow::httpRequest);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start(QThread::InheritPriority);
