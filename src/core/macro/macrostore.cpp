@@ -3,8 +3,6 @@
 #include "model/modelrules.h"
 #include "model/xmlstore.h"
 
-#include <QDomDocument>
-
 namespace MacroStore {
 
 namespace {
@@ -31,15 +29,12 @@ XmlElement macroElement(const Macro &macro, bool withIndex)
     return element;
 }
 
-QList<MacroEvent> readEvents(const QDomElement &macroElement)
+QList<MacroEvent> readEvents(const XmlNode &macroElement)
 {
     QList<MacroEvent> events;
-    for (QDomElement item = macroElement.firstChildElement(); !item.isNull();
-         item = item.nextSiblingElement()) {
-        events.append(MacroEvent(XmlStore::intAttribute(item, QStringLiteral("delay")),
-            item.attribute(QStringLiteral("type")), item.attribute(QStringLiteral("name")),
-            XmlStore::intAttribute(item, QStringLiteral("keyCode")),
-            item.attribute(QStringLiteral("state"))));
+    for (XmlNode item = macroElement.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+        events.append(MacroEvent(item.intAttribute("delay"), item.attribute("type"), item.attribute("name"),
+            item.intAttribute("keyCode"), item.attribute("state")));
     }
     return events;
 }
@@ -49,12 +44,13 @@ QList<MacroEvent> readEvents(const QDomElement &macroElement)
 QList<Macro> readMacros(const QString &path)
 {
     QList<Macro> macros;
-    const QDomElement root = XmlStore::readRoot(path);
-    for (QDomElement element = root.firstChildElement(); !element.isNull();
+    XmlTree tree;
+    tree.load(path);
+    for (XmlNode element = tree.root().firstChildElement(); !element.isNull();
          element = element.nextSiblingElement()) {
         Macro macro;
-        macro.setIndex(XmlStore::intAttribute(element, QStringLiteral("index")));
-        macro.setName(element.attribute(QStringLiteral("name")));
+        macro.setIndex(element.intAttribute("index"));
+        macro.setName(element.attribute("name"));
         macro.setEvents(readEvents(element));
         macros.append(macro);
     }
@@ -108,11 +104,13 @@ bool exportMacro(const QString &path, const Macro &macro)
 
 std::optional<Macro> importMacro(const QString &path)
 {
-    const QDomElement element = XmlStore::readRoot(path).firstChildElement();
+    XmlTree tree;
+    tree.load(path);
+    const XmlNode element = tree.root().firstChildElement();
     if (element.isNull())
         return std::nullopt;
     Macro macro;
-    macro.setName(element.attribute(QStringLiteral("name")));
+    macro.setName(element.attribute("name"));
     macro.setEvents(readEvents(element));
     return macro;
 }

@@ -12,45 +12,35 @@ namespace XmlStore {
 
 namespace {
 
-QString attr(const QDomElement &element, const char *name)
-{
-    return element.attribute(QLatin1String(name));
-}
-
-int intAttr(const QDomElement &element, const char *name)
-{
-    return intAttribute(element, QLatin1String(name));
-}
-
-Keyboard readKeyboard(const QDomElement &item)
+Keyboard readKeyboard(const XmlNode &item)
 {
     Keyboard key;
-    key.setIndex(intAttr(item, "index"));
-    key.setMode(intAttr(item, "mode"));
-    key.setModule(intAttr(item, "module"));
-    key.setValue(attr(item, "value"));
-    key.setRepeat(intAttr(item, "repeat"));
+    key.setIndex(item.intAttribute("index"));
+    key.setMode(item.intAttribute("mode"));
+    key.setModule(item.intAttribute("module"));
+    key.setValue(item.attribute("value"));
+    key.setRepeat(item.intAttribute("repeat"));
     return key;
 }
 
-LightSetting readLightSetting(const QDomElement &item, bool defaultRibbon)
+LightSetting readLightSetting(const XmlNode &item, bool defaultRibbon)
 {
     LightSetting light;
-    light.setIndex(intAttr(item, "index"));
-    light.setState(intAttr(item, "state"));
-    light.setMode(intAttr(item, "mode"));
-    light.setDirection(intAttr(item, "direction"));
-    light.setWidth(intAttr(item, "width"));
-    light.setRgb1(parseColor(attr(item, "rgb1")));
-    light.setRgb2(parseColor(attr(item, "rgb2")));
-    light.setCenter(parsePoint(attr(item, "center")));
+    light.setIndex(item.intAttribute("index"));
+    light.setState(item.intAttribute("state"));
+    light.setMode(item.intAttribute("mode"));
+    light.setDirection(item.intAttribute("direction"));
+    light.setWidth(item.intAttribute("width"));
+    light.setRgb1(item.colorAttribute("rgb1"));
+    light.setRgb2(item.colorAttribute("rgb2"));
+    light.setCenter(item.pointAttribute("center"));
     QList<RibItem> ribbon;
     QList<LightItem> keys;
-    for (QDomElement child = item.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("ribbon"))
-            ribbon.append(RibItem(parseColor(attr(child, "rgb")), parsePoint(attr(child, "point"))));
-        else if (child.tagName() == QLatin1String("key"))
-            keys.append(LightItem(intAttr(child, "keyIndex"), parseColor(attr(child, "rgb"))));
+    for (XmlNode child = item.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.hasTagName("ribbon"))
+            ribbon.append(RibItem(child.colorAttribute("rgb"), child.pointAttribute("point")));
+        else if (child.hasTagName("key"))
+            keys.append(LightItem(child.intAttribute("keyIndex"), child.colorAttribute("rgb")));
     }
     if (ribbon.isEmpty() && defaultRibbon)
         ribbon = ModelRules::defaultRibbon();
@@ -101,15 +91,15 @@ XmlElement lightsElement(const QList<LightSetting> &lights)
     return lightElement;
 }
 
-LayoutKey readLayoutKey(const QDomElement &element)
+LayoutKey readLayoutKey(const XmlNode &element)
 {
     LayoutKey key;
     key.setName(element.tagName());
-    key.setIndex(intAttr(element, "index"));
-    key.setX(intAttr(element, "x"));
-    key.setY(intAttr(element, "y"));
-    key.setWidth(intAttr(element, "width"));
-    key.setHeight(intAttr(element, "height"));
+    key.setIndex(element.intAttribute("index"));
+    key.setX(element.intAttribute("x"));
+    key.setY(element.intAttribute("y"));
+    key.setWidth(element.intAttribute("width"));
+    key.setHeight(element.intAttribute("height"));
     return key;
 }
 
@@ -152,10 +142,7 @@ QString colorText(const QColor &color)
 
 QColor parseColor(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (text.isEmpty() || parts.size() < 3)
-        return QColor(255, 255, 255);
-    return QColor(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt());
+    return colorFromText(text.toUtf8());
 }
 
 QString pointText(const QPoint &point)
@@ -165,10 +152,7 @@ QString pointText(const QPoint &point)
 
 QPoint parsePoint(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (text.isEmpty() || parts.size() < 2)
-        return QPoint(0, 0);
-    return QPoint(parts.at(0).toInt(), parts.at(1).toInt());
+    return pointFromText(text.toUtf8());
 }
 
 int intAttribute(const QDomElement &element, const QString &name)
@@ -192,15 +176,16 @@ XmlElement profileElement(const Profile &profile, bool withIndex)
     return element;
 }
 
-Profile readProfileElement(const QDomElement &element, bool defaultRibbon)
+Profile readProfileElement(const XmlNode &element, bool defaultRibbon)
 {
     Profile profile;
-    profile.setIndex(intAttr(element, "index"));
-    profile.setName(attr(element, "name"));
+    profile.setIndex(element.intAttribute("index"));
+    profile.setName(element.attribute("name"));
+    static const char *const layerNames[] = {"key1", "key2", "key3", "key4"};
     for (int n = 1; n <= 4; ++n) {
         QMap<int, Keyboard> keys;
-        const QDomElement layer = element.firstChildElement(QStringLiteral("key%1").arg(n));
-        for (QDomElement item = layer.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+        const XmlNode layer = element.firstChildElement(layerNames[n - 1]);
+        for (XmlNode item = layer.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
             const Keyboard key = readKeyboard(item);
             keys.insert(key.index(), key);
         }
@@ -208,9 +193,8 @@ Profile readProfileElement(const QDomElement &element, bool defaultRibbon)
     }
     profile.updateFnFlags();
     QList<LightSetting> lights;
-    const QDomElement lightElement = element.firstChildElement(QStringLiteral("light"));
-    for (QDomElement item = lightElement.firstChildElement(); !item.isNull();
-         item = item.nextSiblingElement())
+    const XmlNode lightElement = element.firstChildElement("light");
+    for (XmlNode item = lightElement.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
         lights.append(readLightSetting(item, defaultRibbon));
     profile.setLights(lights);
     return profile;
@@ -241,25 +225,27 @@ bool writeProject(const Project &project)
 Project readProject(const Project &listed)
 {
     Project project = listed;
-    const QDomElement root = readRoot(listed.path());
-    project.setCurrent(intAttr(root, "current"));
-    project.setName(attr(root, "name"));
-    project.setP1(intAttr(root, "p1"));
-    project.setP2(intAttr(root, "p2"));
-    project.setP3(intAttr(root, "p3"));
+    XmlTree tree;
+    tree.load(listed.path());
+    const XmlNode root = tree.root();
+    project.setCurrent(root.intAttribute("current"));
+    project.setName(root.attribute("name"));
+    project.setP1(root.intAttribute("p1"));
+    project.setP2(root.intAttribute("p2"));
+    project.setP3(root.intAttribute("p3"));
 
-    const QDomElement lamp = root.firstChildElement(QStringLiteral("lamp"));
-    project.setLampSize(intAttr(lamp, "size"));
+    const XmlNode lamp = root.firstChildElement("lamp");
+    project.setLampSize(lamp.intAttribute("size"));
     QList<LampItem> lamps;
-    for (QDomElement item = lamp.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
-        lamps.append(LampItem(intAttr(item, "index"), intAttr(item, "value")));
+    for (XmlNode item = lamp.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+        lamps.append(LampItem(item.intAttribute("index"), item.intAttribute("value")));
     if (lamps.isEmpty())
         lamps = {LampItem(0, 0), LampItem(1, 0), LampItem(2, 0)};
     project.setLamps(lamps);
 
     QList<Profile> profiles;
-    for (QDomElement element = root.firstChildElement(QStringLiteral("profile")); !element.isNull();
-         element = element.nextSiblingElement(QStringLiteral("profile")))
+    for (XmlNode element = root.firstChildElement("profile"); !element.isNull();
+         element = element.nextSiblingElement("profile"))
         profiles.append(readProfileElement(element, true));
     project.setProfiles(profiles);
     return project;
@@ -268,13 +254,14 @@ Project readProject(const Project &listed)
 QList<Project> readProjectList(const QString &path)
 {
     QList<Project> projects;
-    const QDomElement root = readRoot(path);
-    for (QDomElement item = root.firstChildElement(QStringLiteral("item")); !item.isNull();
-         item = item.nextSiblingElement(QStringLiteral("item"))) {
+    XmlTree tree;
+    tree.load(path);
+    for (XmlNode item = tree.root().firstChildElement("item"); !item.isNull();
+         item = item.nextSiblingElement("item")) {
         Project project;
-        project.setDevice(attr(item, "device"));
-        project.setName(attr(item, "name"));
-        project.setPath(attr(item, "path"));
+        project.setDevice(item.attribute("device"));
+        project.setName(item.attribute("name"));
+        project.setPath(item.attribute("path"));
         if (QFileInfo(project.path()).isFile())
             projects.append(project);
     }
@@ -297,20 +284,22 @@ Matching readMatching(const QString &path)
 {
     Matching matching;
     matching.setPath(path);
-    const QDomElement root = readRoot(path);
+    XmlTree tree;
+    tree.load(path);
+    const XmlNode root = tree.root();
     if (root.isNull())
         return matching;
-    matching.setDevice(attr(root, "device"));
-    matching.setKeyLight(intAttr(root, "keyLight"));
-    matching.setStripLight(intAttr(root, "stripLight"));
-    matching.setLamp(intAttr(root, "lamp"));
-    matching.setWidth(intAttr(root, "width"));
-    matching.setHeight(intAttr(root, "height"));
+    matching.setDevice(root.attribute("device"));
+    matching.setKeyLight(root.intAttribute("keyLight"));
+    matching.setStripLight(root.intAttribute("stripLight"));
+    matching.setLamp(root.intAttribute("lamp"));
+    matching.setWidth(root.intAttribute("width"));
+    matching.setHeight(root.intAttribute("height"));
     QList<LayoutKey> keys;
     QList<LayoutKey> leds;
-    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    for (XmlNode child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         // Light-strip positions are marked so that they never become assignable keys.
-        if (attr(child, "strip") == QLatin1String("1"))
+        if (child.attribute("strip") == QLatin1String("1"))
             leds.append(readLayoutKey(child));
         else
             keys.append(readLayoutKey(child));
@@ -358,7 +347,9 @@ bool writeProfileFile(const QString &path, const Profile &profile)
 
 std::optional<Profile> readProfileFile(const QString &path)
 {
-    const QDomElement element = readRoot(path).firstChildElement(QStringLiteral("profile"));
+    XmlTree tree;
+    tree.load(path);
+    const XmlNode element = tree.root().firstChildElement("profile");
     if (element.isNull())
         return std::nullopt;
     Profile profile = readProfileElement(element, false);

@@ -3,6 +3,7 @@
 #include "matching.h"
 #include "project.h"
 #include "xmlelement.h"
+#include "xmltree.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -13,7 +14,8 @@
 
 // Reading and writing the XML documents of the project model: project files, the known-project
 // list, device description files, the model summary and the profile exchange file. Stateless.
-// Files are read through Qt's DOM and written through XmlElement, which keeps attribute order.
+// Files are read through XmlTree (a fast scanner with Qt's stream reader behind it) and written
+// through XmlElement, which keeps attribute order.
 // Every writer replaces its target atomically and returns false (after logging) when the file
 // could not be written; the target is then left exactly as it was.
 namespace XmlStore {
@@ -42,7 +44,7 @@ Project readProject(const Project &listed);
 XmlElement profileElement(const Profile &profile, bool withIndex);
 // Reads the layers and lights of one "profile" element; fn flags are derived. When
 // defaultRibbon is set, a light setting without stops gets the six default stops.
-Profile readProfileElement(const QDomElement &element, bool defaultRibbon);
+Profile readProfileElement(const XmlNode &element, bool defaultRibbon);
 
 // Known-project list; entries whose file no longer exists are dropped.
 QList<Project> readProjectList(const QString &path);

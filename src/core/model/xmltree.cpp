@@ -1,0 +1,507 @@
+#include "xmltree.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QVarLengthArray>
+#include <QXmlStreamReader>
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isNameStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+}
+
+bool isNameChar(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// Decimal integer with optional surrounding blanks and sign, as QString::toInt(&ok, 10) reads it.
+int parseInt(const char *text, int length, bool *ok)
+{
+    int p = 0;
+    while (p < length && isSpace(text[p]))
+        ++p;
+    int end = length;
+    while (end > p && isSpace(text[end - 1]))
+        --end;
+    bool negative = false;
+    if (p < end && (text[p] == '-' || text[p] == '+')) {
+        negative = text[p] == '-';
+        ++p;
+    }
+    if (p >= end) {
+        *ok = false;
+        return 0;
+    }
+    qint64 value = 0;
+    for (; p < end; ++p) {
+        if (text[p] < '0' || text[p] > '9') {
+            *ok = false;
+            return 0;
+        }
+        value = value * 10 + (text[p] - '0');
+        if (value > qint64(std::numeric_limits<int>::max()) + 1) {
+            *ok = false;
+            return 0;
+        }
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) {
+        *ok = false;
+        return 0;
+    }
+    *ok = true;
+    return int(value);
+}
+
+// Splits "a,b,c" and reads each part as an integer (0 when a part is not one).
+QVarLengthArray<int, 4> parseIntList(const QByteArray &text)
+{
+    QVarLengthArray<int, 4> values;
+    if (text.isEmpty())
+        return values;
+    int start = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text.at(i) == ',') {
+            bool ok = false;
+            const int value = parseInt(text.constData() + start, i - start, &ok);
+            values.append(ok ? value : 0);
+            start = i + 1;
+        }
+    }
+    return values;
+}
+
+// Length of a valid reference at text (which starts with '&'), or 0.
+int referenceLength(const char *text, int available)
+{
+    static const char *const named[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    for (const char *entity : named) {
+        const int length = int(std::strlen(entity));
+        if (available >= length && std::memcmp(text, entity, size_t(length)) == 0)
+            return length;
+    }
+    if (available < 4 || text[1] != '#')
+        return 0;
+    int p = 2;
+    const bool hex = text[2] == 'x';
+    if (hex)
+        ++p;
+    const int digitsStart = p;
+    while (p < available && p < 12 && text[p] != ';') {
+        const char c = text[p];
+        const bool digit
+            = (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+        if (!digit)
+            return 0;
+        ++p;
+    }
+    if (p == digitsStart || p >= available || text[p] != ';')
+        return 0;
+    return p + 1;
+}
+
+QString decodeReferences(const QString &raw)
+{
+    QString out;
+    out.reserve(raw.size());
+    for (int i = 0; i < raw.size(); ++i) {
+        if (raw.at(i) != QLatin1Char('&')) {
+            out += raw.at(i);
+            continue;
+        }
+        const int end = raw.indexOf(QLatin1Char(';'), i);
+        const QStringRef name = raw.midRef(i + 1, end - i - 1);
+        if (name == QLatin1String("amp"))
+            out += QLatin1Char('&');
+        else if (name == QLatin1String("lt"))
+            out += QLatin1Char('<');
+        else if (name == QLatin1String("gt"))
+            out += QLatin1Char('>');
+        else if (name == QLatin1String("quot"))
+            out += QLatin1Char('"');
+        else if (name == QLatin1String("apos"))
+            out += QLatin1Char('\'');
+        else {
+            const bool hex = name.startsWith(QLatin1String("#x"));
+            const uint code = name.mid(hex ? 2 : 1).toUInt(nullptr, hex ? 16 : 10);
+            out += QString::fromUcs4(&code, 1);
+        }
+        i = end;
+    }
+    return out;
+}
+
+} // namespace
+
+void XmlTree::clear()
+{
+    m_data.clear();
+    m_nodes.clear();
+    m_attributes.clear();
+}
+
+bool XmlTree::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "open for read error...";
+        clear();
+        return false;
+    }
+    if (!parse(file.readAll())) {
+        qDebug() << "setcontent error...";
+        return false;
+    }
+    return true;
+}
+
+bool XmlTree::parse(const QByteArray &bytes)
+{
+    clear();
+    m_data = bytes;
+    m_usedFullParser = false;
+    if (scan())
+        return true;
+    m_nodes.clear();
+    m_attributes.clear();
+    m_usedFullParser = true;
+    return parseWithStreamReader();
+}
+
+bool XmlTree::scan()
+{
+    const char *d = m_data.constData();
+    const int n = m_data.size();
+    int p = 0;
+    // Our files spend about 60 bytes an element and 20 an attribute.
+    m_nodes.reserve(n / 60 + 4);
+    m_attributes.reserve(n / 20 + 8);
+    auto skipSpace = [&] {
+        while (p < n && isSpace(d[p]))
+            ++p;
+    };
+    auto readName = [&](Span &span) {
+        if (p >= n || !isNameStart(d[p]))
+            return false;
+        span.offset = p;
+        while (p < n && isNameChar(d[p]))
+            ++p;
+        span.length = p - span.offset;
+        // A name ending in a byte of a multi-byte character is left to the full parser.
+        return p < n && (unsigned char)d[p] < 0x80;
+    };
+
+    if (n >= 3 && (unsigned char)d[0] == 0xEF && (unsigned char)d[1] == 0xBB && (unsigned char)d[2] == 0xBF)
+        p = 3;
+    if (n - p >= 5 && std::memcmp(d + p, "<?xml", 5) == 0 && n - p > 5 && isSpace(d[p + 5])) {
+        const int end = m_data.indexOf("?>", p);
+        if (end < 0)
+            return false;
+        const QByteArray declaration = m_data.mid(p, end - p).toLower();
+        const int encoding = declaration.indexOf("encoding");
+        if (encoding >= 0 && declaration.indexOf("utf-8", encoding) < 0)
+            return false;
+        p = end + 2;
+    }
+    skipSpace();
+
+    QVarLengthArray<int, 16> open; // element indices from the root down
+    QVarLengthArray<int, 16> lastChild; // last child of each open element
+    bool rootDone = false;
+    while (true) {
+        skipSpace();
+        if (p >= n)
+            return rootDone;
+        if (d[p] != '<' || rootDone || p + 1 >= n)
+            return false; // text, or anything after the root: the full parser decides
+        if (d[p + 1] == '!' || d[p + 1] == '?')
+            return false;
+        if (d[p + 1] == '/') {
+            p += 2;
+            Span name;
+            if (open.isEmpty() || !readName(name))
+                return false;
+            const Span &expected = m_nodes.at(open.last()).name;
+            if (name.length != expected.length
+                || std::memcmp(d + name.offset, d + expected.offset, size_t(name.length)) != 0)
+                return false;
+            skipSpace();
+            if (p >= n || d[p] != '>')
+                return false;
+            ++p;
+            open.removeLast();
+            lastChild.removeLast();
+            rootDone = open.isEmpty();
+            continue;
+        }
+
+        ++p;
+        Node node;
+        if (!readName(node.name))
+            return false;
+        node.firstAttribute = m_attributes.size();
+        const int index = m_nodes.size();
+        if (!open.isEmpty()) {
+            if (lastChild.last() < 0)
+                m_nodes[open.last()].firstChild = index;
+            else
+                m_nodes[lastChild.last()].nextSibling = index;
+            lastChild.last() = index;
+        } else if (index != 0) {
+            return false;
+        }
+        bool selfClosing = false;
+        while (true) {
+            const int before = p;
+            skipSpace();
+            if (p >= n)
+                return false;
+            if (d[p] == '>') {
+                ++p;
+                break;
+            }
+            if (d[p] == '/') {
+                if (p + 1 >= n || d[p + 1] != '>')
+                    return false;
+                p += 2;
+                selfClosing = true;
+                break;
+            }
+            if (p == before)
+                return false; // attributes must be separated by blanks
+            Attribute attribute;
+            if (!readName(attribute.name))
+                return false;
+            skipSpace();
+            if (p >= n || d[p] != '=')
+                return false;
+            ++p;
+            skipSpace();
+            if (p >= n || (d[p] != '"' && d[p] != '\''))
+                return false;
+            const char quote = d[p++];
+            attribute.value.offset = p;
+            const char *close = static_cast<const char *>(std::memchr(d + p, quote, size_t(n - p)));
+            if (!close)
+                return false;
+            const int end = int(close - d);
+            for (; p < end; ++p) {
+                const char c = d[p];
+                if (c > '&' && c != '<')
+                    continue;
+                if (c == '<' || c == '\t' || c == '\n' || c == '\r')
+                    return false; // invalid, or blanks the full parser normalises
+                if (c == '&') {
+                    const int length = referenceLength(d + p, end - p + 1);
+                    if (length == 0 || p + length > end)
+                        return false;
+                    attribute.value.escaped = true;
+                    p += length - 1;
+                }
+            }
+            if (p >= n)
+                return false;
+            attribute.value.length = p - attribute.value.offset;
+            ++p;
+            for (int i = node.firstAttribute; i < m_attributes.size(); ++i) {
+                const Span &other = m_attributes.at(i).name;
+                if (other.length == attribute.name.length
+                    && std::memcmp(d + other.offset, d + attribute.name.offset, size_t(other.length)) == 0)
+                    return false;
+            }
+            m_attributes.append(attribute);
+        }
+        node.attributeCount = m_attributes.size() - node.firstAttribute;
+        m_nodes.append(node);
+        if (selfClosing) {
+            rootDone = open.isEmpty();
+        } else {
+            open.append(index);
+            lastChild.append(-1);
+        }
+    }
+}
+
+XmlTree::Span XmlTree::store(const QString &text)
+{
+    Span span;
+    span.offset = m_data.size();
+    m_data += text.toUtf8();
+    span.length = m_data.size() - span.offset;
+    return span;
+}
+
+bool XmlTree::parseWithStreamReader()
+{
+    const QByteArray source = m_data;
+    m_data.clear();
+    QXmlStreamReader reader(source);
+    reader.setNamespaceProcessing(false);
+    QVarLengthArray<int, 16> open;
+    QVarLengthArray<int, 16> lastChild;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            Node node;
+            node.name = store(reader.qualifiedName().toString());
+            node.firstAttribute = m_attributes.size();
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute &attribute : attributes)
+                m_attributes.append(
+                    {store(attribute.qualifiedName().toString()), store(attribute.value().toString())});
+            node.attributeCount = attributes.size();
+            const int index = m_nodes.size();
+            if (!open.isEmpty()) {
+                if (lastChild.last() < 0)
+                    m_nodes[open.last()].firstChild = index;
+                else
+                    m_nodes[lastChild.last()].nextSibling = index;
+                lastChild.last() = index;
+            }
+            m_nodes.append(node);
+            open.append(index);
+            lastChild.append(-1);
+        } else if (token == QXmlStreamReader::EndElement) {
+            open.removeLast();
+            lastChild.removeLast();
+        }
+    }
+    if (reader.hasError() || m_nodes.isEmpty()) {
+        clear();
+        return false;
+    }
+    return true;
+}
+
+QByteArray XmlTree::bytes(const Span &span) const
+{
+    return QByteArray::fromRawData(m_data.constData() + span.offset, span.length);
+}
+
+QString XmlTree::text(const Span &span) const
+{
+    const QString raw = QString::fromUtf8(m_data.constData() + span.offset, span.length);
+    return span.escaped ? decodeReferences(raw) : raw;
+}
+
+QByteArray XmlTree::utf8(const Span &span) const
+{
+    return span.escaped ? text(span).toUtf8() : bytes(span);
+}
+
+bool XmlTree::nameIs(const Span &span, const char *name) const
+{
+    const size_t length = std::strlen(name);
+    return size_t(span.length) == length && std::memcmp(m_data.constData() + span.offset, name, length) == 0;
+}
+
+const XmlTree::Attribute *XmlTree::findAttribute(int node, const char *name) const
+{
+    const Node &element = m_nodes.at(node);
+    const int length = int(std::strlen(name));
+    const char *data = m_data.constData();
+    const Attribute *attribute = m_attributes.constData() + element.firstAttribute;
+    for (const Attribute *end = attribute + element.attributeCount; attribute != end; ++attribute) {
+        if (attribute->name.length == length && data[attribute->name.offset] == name[0]
+            && std::memcmp(data + attribute->name.offset, name, size_t(length)) == 0)
+            return attribute;
+    }
+    return nullptr;
+}
+
+QString XmlNode::tagName() const
+{
+    return isNull() ? QString() : m_tree->text(m_tree->m_nodes.at(m_index).name);
+}
+
+bool XmlNode::hasTagName(const char *name) const
+{
+    return !isNull() && m_tree->nameIs(m_tree->m_nodes.at(m_index).name, name);
+}
+
+bool XmlNode::hasAttribute(const char *name) const
+{
+    return !isNull() && m_tree->findAttribute(m_index, name);
+}
+
+QString XmlNode::attribute(const char *name) const
+{
+    const XmlTree::Attribute *found = isNull() ? nullptr : m_tree->findAttribute(m_index, name);
+    return found ? m_tree->text(found->value) : QString();
+}
+
+int XmlNode::intAttribute(const char *name) const
+{
+    const XmlTree::Attribute *found = isNull() ? nullptr : m_tree->findAttribute(m_index, name);
+    if (!found)
+        return 0;
+    bool ok = false;
+    int value = 0;
+    if (found->value.escaped) {
+        value = m_tree->text(found->value).toInt(&ok, 10);
+    } else {
+        value = parseInt(m_tree->m_data.constData() + found->value.offset, found->value.length, &ok);
+    }
+    return ok ? value : 0;
+}
+
+QColor XmlNode::colorAttribute(const char *name) const
+{
+    const XmlTree::Attribute *found = isNull() ? nullptr : m_tree->findAttribute(m_index, name);
+    return colorFromText(found ? m_tree->utf8(found->value) : QByteArray());
+}
+
+QPoint XmlNode::pointAttribute(const char *name) const
+{
+    const XmlTree::Attribute *found = isNull() ? nullptr : m_tree->findAttribute(m_index, name);
+    return pointFromText(found ? m_tree->utf8(found->value) : QByteArray());
+}
+
+XmlNode XmlNode::firstChildElement(const char *name) const
+{
+    if (isNull())
+        return {};
+    for (int i = m_tree->m_nodes.at(m_index).firstChild; i >= 0; i = m_tree->m_nodes.at(i).nextSibling) {
+        if (!name || m_tree->nameIs(m_tree->m_nodes.at(i).name, name))
+            return XmlNode(m_tree, i);
+    }
+    return {};
+}
+
+XmlNode XmlNode::nextSiblingElement(const char *name) const
+{
+    if (isNull())
+        return {};
+    for (int i = m_tree->m_nodes.at(m_index).nextSibling; i >= 0; i = m_tree->m_nodes.at(i).nextSibling) {
+        if (!name || m_tree->nameIs(m_tree->m_nodes.at(i).name, name))
+            return XmlNode(m_tree, i);
+    }
+    return {};
+}
+
+QColor colorFromText(const QByteArray &text)
+{
+    const QVarLengthArray<int, 4> parts = parseIntList(text);
+    if (parts.size() < 3)
+        return QColor(255, 255, 255);
+    return QColor(parts[0], parts[1], parts[2]);
+}
+
+QPoint pointFromText(const QByteArray &text)
+{
+    const QVarLengthArray<int, 4> parts = parseIntList(text);
+    if (parts.size() < 2)
+        return QPoint(0, 0);
+    return QPoint(parts[0], parts[1]);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QPoint>
+#include <QString>
+#include <QVector>
+
+class XmlTree;
+
+// A read-only element of an XmlTree: the handful of DOM-like calls the readers need.
+class XmlNode
+{
+public:
+    XmlNode() = default;
+    XmlNode(const XmlTree *tree, int index) : m_tree(tree), m_index(index) { }
+
+    bool isNull() const { return !m_tree || m_index < 0; }
+    QString tagName() const;
+    bool hasTagName(const char *name) const;
+    bool hasAttribute(const char *name) const;
+    // Attribute text, empty when absent.
+    QString attribute(const char *name) const;
+    // Decimal integer attribute; missing or malformed reads as 0.
+    int intAttribute(const char *name) const;
+    // "r,g,b" as a colour (white unless three parts); "x,y" as a point ((0, 0) unless two parts).
+    QColor colorAttribute(const char *name) const;
+    QPoint pointAttribute(const char *name) const;
+
+    // With a name, the first/next element of that name; without, any element.
+    XmlNode firstChildElement(const char *name = nullptr) const;
+    XmlNode nextSiblingElement(const char *name = nullptr) const;
+
+private:
+    const XmlTree *m_tree = nullptr;
+    int m_index = -1;
+};
+
+// A parsed XML document, kept as flat arrays of spans into the file's bytes. Our own files (and
+// any file in the same plain form: elements, attributes, white space, the declaration) are read
+// by a small scanner without copying; anything else goes through QXmlStreamReader, so every
+// well-formed document is accepted and every malformed one rejected.
+class XmlTree
+{
+public:
+    // Parses the bytes; on a malformed document the tree is empty and false is returned.
+    bool parse(const QByteArray &bytes);
+    // Reads and parses a file, logging "open for read error..." or "setcontent error...".
+    bool load(const QString &path);
+
+    XmlNode root() const { return XmlNode(this, m_nodes.isEmpty() ? -1 : 0); }
+    // True when the last parse needed the full parser (for tests).
+    bool usedFullParser() const { return m_usedFullParser; }
+
+private:
+    friend class XmlNode;
+    struct Span
+    {
+        int offset = 0;
+        int length = 0;
+        bool escaped = false; // holds entity or character references still to be decoded
+    };
+    struct Attribute
+    {
+        Span name;
+        Span value;
+    };
+    struct Node
+    {
+        Span name;
+        int firstAttribute = 0;
+        int attributeCount = 0;
+        int firstChild = -1;
+        int nextSibling = -1;
+    };
+
+    bool scan();
+    bool parseWithStreamReader();
+    void clear();
+    Span store(const QString &text);
+    QByteArray bytes(const Span &span) const;
+    QString text(const Span &span) const;
+    QByteArray utf8(const Span &span) const;
+    const Attribute *findAttribute(int node, const char *name) const;
+    bool nameIs(const Span &span, const char *name) const;
+
+    QByteArray m_data;
+    QVector<Node> m_nodes;
+    QVector<Attribute> m_attributes;
+    bool m_usedFullParser = false;
+};
+
+// The text forms of colours and points: "r,g,b" (white unless it has three parts) and "x,y"
+// ((0, 0) unless it has two); a part that is not a number reads as 0.
+QColor colorFromText(const QByteArray &text);
+QPoint pointFromText(const QByteArray &text);
