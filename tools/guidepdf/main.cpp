@@ -1,6 +1,7 @@
 // Typesets a user guide written in Markdown into a PDF with Qt's PDF writer. The build runs
 // it for each language; a guide that grows past its page budget fails the build, because the
 // program shows a fixed number of pages.
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -38,6 +39,8 @@ int main(int argc, char *argv[])
         QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 16, 18, 16), QPageLayout::Millimeter));
 
     QTextDocument document;
+    // Lay the text out in the writer's resolution, so that point sizes mean points on paper.
+    document.documentLayout()->setPaintDevice(&writer);
     QFont font(args.at(4));
     font.setPointSizeF(10.5);
     document.setDefaultFont(font);

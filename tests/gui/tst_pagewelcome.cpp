@@ -1,0 +1,141 @@
+#include "app/pagewelcome.h"
+#include "app/projectdialog.h"
+#include "app/projectitem.h"
+#include "shell/language.h"
+#include "shell/shellsettings.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+Project project(const QString &name)
+{
+    Project p;
+    p.setDevice(QStringLiteral("VARNOK Tamor"));
+    p.setName(name);
+    p.setPath(QStringLiteral("/p/") + name + QStringLiteral(".zelt"));
+    return p;
+}
+
+QStringList rows(const PageWelcome &page)
+{
+    auto *view = page.findChild<QListView *>(QStringLiteral("proListView"));
+    QStringList result;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        auto *item = qobject_cast<ProjectItem *>(view->indexWidget(view->model()->index(row, 0)));
+        result.append(
+            item->indexText() + QLatin1Char(' ') + item->nameText() + QLatin1Char(' ') + item->pathText());
+    }
+    return result;
+}
+
+} // namespace
+
+class TestPageWelcome : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clickedProjectMovesFirst();
+    void devicesStartPreselectedProjects();
+    void languageShowsEnglishOnlyParts_data();
+    void languageShowsEnglishOnlyParts();
+    void versionLine();
+};
+
+void TestPageWelcome::clickedProjectMovesFirst()
+{
+    PageWelcome page;
+    page.setProjectList(
+        {project(QStringLiteral("a")), project(QStringLiteral("b")), project(QStringLiteral("c"))});
+    QCOMPARE(rows(page),
+        QStringList({QStringLiteral("1 a /p/a.zelt"), QStringLiteral("2 b /p/b.zelt"),
+            QStringLiteral("3 c /p/c.zelt")}));
+    QStringList emitted;
+    QString chosen;
+    connect(&page, &PageWelcome::selectProject, this, [&](const Project &p, const QList<Project> &list) {
+        chosen = p.name();
+        for (const Project &entry : list)
+            emitted.append(entry.name());
+    });
+    auto *view = page.findChild<QListView *>(QStringLiteral("proListView"));
+    page.on_proListView_clicked(view->model()->index(2, 0));
+    QCOMPARE(chosen, QStringLiteral("c"));
+    QCOMPARE(emitted, QStringList({QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(rows(page),
+        QStringList({QStringLiteral("1 c /p/c.zelt"), QStringLiteral("2 a /p/a.zelt"),
+            QStringLiteral("3 b /p/b.zelt")}));
+    // A row outside the list does nothing.
+    page.on_proListView_clicked(QModelIndex());
+    QCOMPARE(emitted.size(), 3);
+}
+
+void TestPageWelcome::devicesStartPreselectedProjects()
+{
+    PageWelcome page;
+    Matching tamor;
+    tamor.setDevice(QStringLiteral("VARNOK Tamor"));
+    page.setMatchingList({tamor});
+    page.setDeviceList(
+        {DeviceItem(QStringLiteral("gone"), false), DeviceItem(QStringLiteral("VARNOK Tamor"), true)});
+    auto *view = page.findChild<QListView *>(QStringLiteral("devListView"));
+    QCOMPARE(view->model()->rowCount(), 1);
+    QCOMPARE(qobject_cast<QLabel *>(view->indexWidget(view->model()->index(0, 0)))->text(),
+        QStringLiteral("VARNOK Tamor"));
+
+    page.on_devListView_clicked(view->model()->index(0, 0));
+    ProjectDialog *dialog = page.projectDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->selectedMatching().device(), QStringLiteral("VARNOK Tamor"));
+    QVERIFY(!dialog->findChild<QListView *>(QStringLiteral("listView"))->isEnabled());
+    dialog->close();
+
+    // No keyboard attached: an empty list; New still opens an unlocked dialog.
+    page.setDeviceList({});
+    QCOMPARE(view->model()->rowCount(), 0);
+    page.on_btnCreate_clicked();
+    QVERIFY(page.projectDialog()->findChild<QListView *>(QStringLiteral("listView"))->isEnabled());
+}
+
+void TestPageWelcome::languageShowsEnglishOnlyParts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("service");
+    QTest::newRow("zh") << "zh" << false << QStringLiteral("客户服务邮箱");
+    QTest::newRow("en") << "en" << true << "Customer Sevice Email";
+}
+
+void TestPageWelcome::languageShowsEnglishOnlyParts()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, shown);
+    QFETCH(QString, service);
+    PageWelcome page;
+    page.setLanguage(Language::languageText(language), language);
+    QCOMPARE(!page.findChild<QLabel *>(QStringLiteral("labQRcode"))->isHidden(), shown);
+    QCOMPARE(!page.findChild<QLabel *>(QStringLiteral("labTip"))->isHidden(), shown);
+    QCOMPARE(page.findChild<QLabel *>(QStringLiteral("labService"))->text(),
+        service + QLatin1Char('\n') + ShellSettings::serviceEmail());
+    QVERIFY(page.findChild<QLabel *>(QStringLiteral("labSupport"))
+                ->text()
+                .endsWith(ShellSettings::supportEmail()));
+}
+
+void TestPageWelcome::versionLine()
+{
+    QCOMPARE(PageWelcome::versionLine(QStringLiteral("1.0.2.5")),
+        QStringLiteral("Varnok Zelt Compiler Beta 1.0.2.5"));
+    QCOMPARE(
+        PageWelcome::versionLine(QStringLiteral("1.0")), QStringLiteral("Varnok Zelt Compiler Beta 1.0.0.0"));
+    PageWelcome page;
+    QVERIFY(page.findChild<QLabel *>(QStringLiteral("labVersion"))
+                ->text()
+                .startsWith(QStringLiteral("Varnok Zelt Compiler Beta ")));
+}
+
+QTEST_MAIN(TestPageWelcome)
+#include "tst_pagewelcome.moc"
