@@ -785,7 +785,15 @@ void LightingControl::on_palette_colorClear()
 
 QColor LightingControl::clipboardColor() const
 {
-    return m_custom && m_deviceView ? m_deviceView->currentLightColor() : QColor();
+    if (!m_custom || !m_deviceView)
+        return QColor();
+    // The colour the selected cap shows now, which a brush may have changed since it was clicked.
+    const QList<int> selected = m_deviceView->selectedLightIndexes();
+    for (const LightItem &item : m_deviceView->lightItems()) {
+        if (selected.contains(item.keyIndex()))
+            return item.rgb();
+    }
+    return QColor();
 }
 
 void LightingControl::pasteColor(const QColor &color)
