@@ -1,3 +1,4 @@
+#include "keyedit/devicecontrol.h"
 #include "keyedit/deviceview.h"
 #include "keyedit/zeltbutton.h"
 #include "lighting/lightingcontrol.h"
@@ -45,6 +46,7 @@ private slots:
     void gradientPresetsAndPaletteColour();
     void breathColours();
     void customModeColoursKeysAndStrip();
+    void screenshots();
 
 private:
     template<typename T = QWidget> T *child(const char *name) const
@@ -457,6 +459,73 @@ void TestLighting::customModeColoursKeysAndStrip()
     QVERIFY(!m_control->customMode());
     QVERIFY(!m_view->inLightMode());
     QCOMPARE(custom.last().at(0).toBool(), false);
+}
+
+// The editor inside the key editor, as the edit page shows it; written as pictures for the
+// documentation when ZELT_SCREENSHOT_DIR names a folder (run under a real X server).
+void TestLighting::screenshots()
+{
+    const QString folder = qEnvironmentVariable("ZELT_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("ZELT_SCREENSHOT_DIR is not set");
+    Project listed;
+    listed.setPath(TestSupport::seedFolder() + QStringLiteral("/project/Tamor_68.zelt"));
+    const Project project = XmlStore::readProject(listed);
+    QVERIFY(!project.profiles().isEmpty());
+    Profile profile = project.profiles().first();
+    QList<LightSetting> lights = profile.lights();
+    lights[0].setMode(1);
+    lights[0].setDirection(1);
+    lights[0].setWidth(1);
+    lights[0].setRibbon(RibbonPresets::load().first(1));
+    profile.setLights(lights);
+
+    QSettings *english = Language::languageText(QStringLiteral("en"));
+    DeviceControl control;
+    auto *lighting = new LightingControl;
+    lighting->attach(&control);
+    control.setLanguage(english, QStringLiteral("en"));
+    lighting->setLanguage(english);
+    control.setScale(1.0);
+    control.setProfile(profile, m_matching);
+    control.showPage(DeviceControl::Page::Lighting);
+    control.resize(900, 720);
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    QTest::mouseClick(lighting->rows().first()->editButton(), Qt::LeftButton);
+    QTest::qWait(200);
+
+    DeviceView *view = control.deviceView();
+    QImage wave = control.grab().toImage();
+    // The overlay tints the picture: left and right ends of the picture differ in colour.
+    const QPoint origin = view->mapTo(&control, QPoint(0, 0));
+    const QColor left = wave.pixelColor(origin + QPoint(3, 230));
+    const QColor right = wave.pixelColor(origin + QPoint(650, 230));
+    QVERIFY2(left != right, qPrintable(left.name() + right.name()));
+    QVERIFY(wave.save(folder + QStringLiteral("/lighting_wave.png")));
+
+    auto *custom = control.findChild<QComboBox *>(QStringLiteral("boxLight1"));
+    custom->setCurrentIndex(10);
+    emit custom->activated(10);
+    QVERIFY(lighting->customMode());
+    const auto paint = [&](const QList<int> &keys, const char *swatch) {
+        for (int key : keys)
+            QTest::mouseClick(view->button(key), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(
+            lighting->findChild<QWidget *>(QLatin1String(swatch)), Qt::LeftButton, {}, QPoint(4, 4));
+        for (int key : keys)
+            QTest::mouseClick(view->button(key), Qt::LeftButton, {}, QPoint(5, 5));
+    };
+    paint({21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 36}, "defColor1");
+    paint({44, 64, 65, 66}, "defColor4");
+    paint({42, 63}, "defColor6");
+    paint({45, 46, 47, 48, 49, 50, 51, 52}, "defColor2");
+    QTest::mouseClick(view->button(67), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(
+        lighting->findChild<QWidget *>(QStringLiteral("defColor7")), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::qWait(200);
+    QCOMPARE(lighting->keyAreaCopy().keys().size(), 30);
+    QVERIFY(control.grab().save(folder + QStringLiteral("/lighting_custom.png")));
 }
 
 QTEST_MAIN(TestLighting)

@@ -484,7 +484,9 @@ void LightingControl::showDirections(const ModeControls &controls, int direction
 {
     for (int b = 0; b < LightingRules::DirectionButtonCount; ++b)
         directionButton(DirectionButton(b))->setChecked(false);
+    m_shownDirections.clear();
     for (const LightingRules::DirectionChoice &choice : controls.directions) {
+        m_shownDirections << choice.button;
         QAbstractButton *button = directionButton(choice.button);
         button->show();
         button->setChecked(choice.code == direction);
@@ -497,8 +499,8 @@ void LightingControl::layoutDirections()
     // The shown buttons sit side by side, the centre button after them.
     int x = 0;
     const int y = ui->hxMode1->y();
-    for (int b = 0; b < LightingRules::DirectionButtonCount; ++b) {
-        QAbstractButton *button = directionButton(DirectionButton(b));
+    for (DirectionButton b : qAsConst(m_shownDirections)) {
+        QAbstractButton *button = directionButton(b);
         if (button->isHidden())
             continue;
         button->setGeometry(x, y, qRound(36 * m_scale), qRound(28 * m_scale));

@@ -154,6 +154,8 @@ private:
     bool m_custom = false;
     bool m_keepGradient = false;
 
+    // The direction buttons of the shown mode, in the order they are laid out.
+    QList<LightingRules::DirectionButton> m_shownDirections;
     QPointer<DeviceView> m_deviceView;
     QPointer<RibbonWindow> m_overlay;
 
