@@ -13,6 +13,7 @@
 #include "shell/versioncompare.h"
 #include "shell/versionthread.h"
 #include "shellprompts.h"
+#include "startupreport.h"
 #include "ui_mainwindow.h"
 #include "updatedialog.h"
 
@@ -24,6 +25,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -67,8 +69,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
         KeyTable::loadKeyTable();
 
     initForm();
+    // The check needs no window; it starts once the window is up so that loading the network
+    // stack does not hold back the first paint.
     if (updateCheckAtStart())
-        actionUpdate();
+        QTimer::singleShot(1000, this, &MainWindow::actionUpdate);
+    StartupReport::watch(this);
 }
 
 MainWindow::~MainWindow()
