@@ -1,0 +1,169 @@
+#pragma once
+
+#include "keys/keyassign.h"
+#include "keys/keytable.h"
+#include "macro/macro.h"
+#include "model/keyboard.h"
+#include "model/lightsetting.h"
+#include "model/matching.h"
+#include "model/profile.h"
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QWidget>
+
+class DeviceView;
+class FnView;
+class KeyboardView;
+class KeySetView;
+class LightView;
+class MediaView;
+class MouseView;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSettings;
+class QStackedWidget;
+class WinlockView;
+
+// The editor of the current profile on the edit page: the keyboard picture with the layer tabs
+// and, below it, either the function panels that assign a function to the selected key or the
+// lighting editor, which plugs in as a composed part (setLightingPart). Both parts work on the
+// one profile copy held here and hand the whole profile back through updateProfile.
+class DeviceControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Page { Keys, Lighting };
+
+    explicit DeviceControl(QWidget *parent = nullptr);
+
+    void setScale(double scale);
+    void setLanguage(QSettings *languageText, const QString &language);
+
+    // Shows a profile: the default layer, no key selected, the key page unless the lighting page
+    // is shown.
+    void setProfile(const Profile &profile, const Matching &matching);
+    Profile profile() const { return m_profile; }
+    Matching matching() const { return m_matching; }
+
+    // The lighting editor's place: the widget becomes the lighting page. It receives each shown
+    // profile through profileShown and hands changes back with setLights.
+    void setLightingPart(QWidget *part);
+    QWidget *lightingPart() const { return m_lightingPart; }
+    void showPage(Page page);
+    Page page() const { return m_page; }
+
+    // Reads the macro store again (after the macro page may have changed it).
+    void reloadMacros();
+    QList<Macro> macros() const { return m_macros; }
+
+    DeviceView *deviceView() const { return m_deviceView; }
+    KeyboardView *keyboardView() const { return m_keyboardView; }
+    QString currentLayer() const { return m_layerName; }
+    Keyboard currentKey() const { return m_currentKey; }
+    bool keySelected() const { return m_keySelected; }
+
+    // The lighting editor tells whether its custom mode is active and which area it colours;
+    // Copy and Paste then carry a colour instead of a function.
+    void setCustomLighting(bool active);
+    bool customLighting() const { return m_customLighting; }
+
+    // Edit page's Copy and Paste.
+    void copyKey();
+    void pasteKey();
+
+    // Keys typed on the real keyboard while the key-stroke field records.
+    void typedKeyDown(const KeyCode &key);
+    void typedKeyUp();
+
+signals:
+    void updateProfile(Profile profile);
+    void keyCheckState(bool checked);
+    void recordStart(QString type);
+    void recordStop();
+    // For the lighting part: a profile (and model) is now shown.
+    void profileShown(Profile profile, Matching matching);
+
+public slots:
+    // The lighting part's changes: the lights replace the copy's and the profile is handed on.
+    void setLights(const QList<LightSetting> &lights);
+
+    void on_widget_button_checked(Keyboard key, QColor color);
+    void on_widget_button_unchecked();
+    void on_boxType_activated(int index);
+    void on_keyboardView_keyClicked(QList<ZeltKey> vkList);
+    void on_btnTab1_clicked();
+    void on_btnTab2_clicked();
+    void on_btnTab3_clicked();
+    void on_btnTab4_clicked();
+    void on_keySetView_radio_checked(int keyCode);
+    void on_mediaView_radio_checked(int keyCode);
+    void on_mouseView_radio_checked(int keyCode);
+    void on_fnView_radio_checked(int keyCode);
+    void on_lightView_radio_checked(int keyCode);
+    void on_winlockView_checkbox_checked(QStringList values);
+    void on_boxKeyset_activated(int index);
+    void on_boxMacro_activated(int index);
+    void on_boxMacroType_activated(int index);
+    void on_macroEdit_editingFinished();
+    void on_boxProfile_activated(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildForm();
+    void applyTexts();
+    void commitKey(const Keyboard &key);
+    void hidePanels();
+    void clearChoiceViews();
+    void showLayerTab(int layer);
+    void updateLayerTabs();
+    void fillMacroBox();
+    int currentLayerNumber() const;
+
+    double m_scale = 1.0;
+    QSettings *m_languageText = nullptr;
+    QString m_language = QStringLiteral("zh");
+
+    Profile m_profile;
+    Matching m_matching;
+    QString m_layerName = QStringLiteral("tab1");
+    Keyboard m_currentKey;
+    QColor m_currentColor;
+    bool m_keySelected = false;
+    QList<Macro> m_macros;
+    KeyAssign::StrokeTyping m_typing;
+    Keyboard m_clipboard;
+    QColor m_clipboardColor;
+    bool m_customLighting = false;
+    Page m_page = Page::Keys;
+
+    DeviceView *m_deviceView = nullptr;
+    QPushButton *m_tabs[4] = {};
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_keyPage = nullptr;
+    QWidget *m_lightingPart = nullptr;
+    QLabel *m_hint = nullptr;
+    QLabel *m_typeLabel = nullptr;
+    QComboBox *m_boxType = nullptr;
+    QComboBox *m_boxKeyset = nullptr;
+    KeySetView *m_keySetView = nullptr;
+    QLineEdit *m_editComb = nullptr;
+    QLabel *m_editTip = nullptr;
+    KeyboardView *m_keyboardView = nullptr;
+    QComboBox *m_boxMacro = nullptr;
+    QComboBox *m_boxMacroType = nullptr;
+    QLineEdit *m_macroEdit = nullptr;
+    MediaView *m_mediaView = nullptr;
+    MouseView *m_mouseView = nullptr;
+    QComboBox *m_boxProfile = nullptr;
+    FnView *m_fnView = nullptr;
+    LightView *m_lightView = nullptr;
+    WinlockView *m_winlockView = nullptr;
+};

@@ -1,0 +1,6 @@
+#include "lightview.h"
+
+LightView::LightView(QWidget *parent) : RadioView(4, 160, parent)
+{
+    setChoices(choicesOf(FunctionCatalogue::lightingCodes()));
+}
