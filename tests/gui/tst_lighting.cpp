@@ -157,6 +157,14 @@ void TestLighting::summaryRows()
     QTest::mouseClick(rows.at(1)->checkButton(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(spy.size(), 1);
     QCOMPARE(stored(spy.at(0).at(0).value<Profile>(), 1).state(), 1);
+
+    // A language switch rebuilds the rows and both mode lists.
+    m_control->setLanguage(Language::languageText(QStringLiteral("zh")));
+    QCOMPARE(m_control->rows().at(1)->title(), QStringLiteral("灯光模式2："));
+    QCOMPARE(m_control->rows().at(1)->keyText(), QStringLiteral("按键区域（波浪模式）"));
+    QCOMPARE(child<QComboBox>("boxLight1")->count(), 11);
+    QCOMPARE(child<QComboBox>("boxLight1")->itemText(9), QStringLiteral("按键速率响应模式"));
+    QCOMPARE(child<QComboBox>("boxLight2")->itemText(5), QStringLiteral("对撞模式"));
 }
 
 void TestLighting::eachModeShowsItsControls_data()
