@@ -9,21 +9,21 @@ namespace {
 
 XmlElement eventElement(const MacroEvent &event)
 {
-    XmlElement item(QStringLiteral("item"));
-    item.setAttribute(QStringLiteral("delay"), event.delay());
-    item.setAttribute(QStringLiteral("type"), event.type());
-    item.setAttribute(QStringLiteral("name"), event.name());
-    item.setAttribute(QStringLiteral("keyCode"), event.keyCode());
-    item.setAttribute(QStringLiteral("state"), event.state());
+    XmlElement item("item");
+    item.setAttribute("delay", event.delay());
+    item.setAttribute("type", event.type());
+    item.setAttribute("name", event.name());
+    item.setAttribute("keyCode", event.keyCode());
+    item.setAttribute("state", event.state());
     return item;
 }
 
 XmlElement macroElement(const Macro &macro, bool withIndex)
 {
-    XmlElement element(QStringLiteral("macro"));
+    XmlElement element("macro");
     if (withIndex)
-        element.setAttribute(QStringLiteral("index"), macro.index());
-    element.setAttribute(QStringLiteral("name"), macro.name());
+        element.setAttribute("index", macro.index());
+    element.setAttribute("name", macro.name());
     for (const MacroEvent &event : macro.events())
         element.appendChild(eventElement(event));
     return element;
@@ -76,7 +76,7 @@ QList<Macro> loadMacroFile(const QString &path)
 
 bool saveMacros(const QString &path, const QList<Macro> &macros)
 {
-    XmlElement root(QStringLiteral("Parameters"));
+    XmlElement root("Parameters");
     for (const Macro &macro : macros)
         root.appendChild(macroElement(macro, true));
     return XmlStore::writeDocument(path, root);
@@ -97,7 +97,7 @@ bool saveMacroEvents(const QString &path, int index, const QList<MacroEvent> &ev
 
 bool exportMacro(const QString &path, const Macro &macro)
 {
-    XmlElement root(QStringLiteral("Parameters"));
+    XmlElement root("Parameters");
     root.appendChild(macroElement(macro, false));
     return XmlStore::writeDocument(path, root);
 }

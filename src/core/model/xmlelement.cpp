@@ -1,40 +1,128 @@
 #include "xmlelement.h"
 
+#include <QStringList>
+
+#include <cstring>
+
 namespace {
 
-void appendEscaped(QString &out, const QString &text)
+void appendNumber(QByteArray &out, int value)
 {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\n': out += QLatin1String("&#xa;"); break;
-        case '\r': out += QLatin1String("&#xd;"); break;
-        case '\t': out += QLatin1String("&#x9;"); break;
-        default: out += c; break;
+    char buffer[12];
+    int length = 0;
+    unsigned int magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+        buffer[sizeof(buffer) - 1 - length++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        buffer[sizeof(buffer) - 1 - length++] = '-';
+    out.append(buffer + sizeof(buffer) - length, length);
+}
+
+const char *escapeOf(ushort c)
+{
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\n': return "&#xa;";
+    case '\r': return "&#xd;";
+    case '\t': return "&#x9;";
+    default: return nullptr;
+    }
+}
+
+void appendEscaped(QByteArray &out, const QString &text)
+{
+    const QChar *data = text.constData();
+    const int size = text.size();
+    int i = 0;
+    while (i < size) {
+        // Copy a run of plain ASCII in one go; the rest goes through UTF-8.
+        int run = i;
+        while (run < size && data[run].unicode() < 0x80 && !escapeOf(data[run].unicode()))
+            ++run;
+        if (run > i) {
+            const int start = out.size();
+            out.resize(start + run - i);
+            char *target = out.data() + start;
+            for (int k = i; k < run; ++k)
+                *target++ = char(data[k].unicode());
+            i = run;
+            continue;
         }
+        if (const char *escape = escapeOf(data[i].unicode())) {
+            out.append(escape);
+            ++i;
+            continue;
+        }
+        int wide = i;
+        while (wide < size && data[wide].unicode() >= 0x80)
+            ++wide;
+        out.append(QString(data + i, wide - i).toUtf8());
+        i = wide;
+    }
+}
+
+void indent(QByteArray &out, int depth)
+{
+    static const char spaces[] = "                                                                ";
+    int count = depth * 4;
+    while (count > 0) {
+        const int chunk = qMin(count, int(sizeof(spaces) - 1));
+        out.append(spaces, chunk);
+        count -= chunk;
     }
 }
 
 } // namespace
 
-void XmlElement::setAttribute(const QString &name, const QString &value)
+void XmlElement::set(Attribute &&attribute)
 {
-    for (auto &attribute : m_attributes) {
-        if (attribute.first == name) {
-            attribute.second = value;
+    for (Attribute &existing : m_attributes) {
+        if (std::strcmp(existing.name, attribute.name) == 0) {
+            existing = std::move(attribute);
             return;
         }
     }
-    m_attributes.append({name, value});
+    m_attributes.append(std::move(attribute));
 }
 
-XmlElement &XmlElement::appendChild(const XmlElement &child)
+void XmlElement::setAttribute(const char *name, const QString &value)
 {
-    m_children.append(child);
-    return m_children.last();
+    set({name, value, {0, 0, 0}, 0});
+}
+
+void XmlElement::setAttribute(const char *name, int value)
+{
+    set({name, QString(), {value, 0, 0}, 1});
+}
+
+void XmlElement::setAttribute(const char *name, const QColor &color)
+{
+    set({name, QString(), {color.red(), color.green(), color.blue()}, 3});
+}
+
+void XmlElement::setAttribute(const char *name, const QPoint &point)
+{
+    set({name, QString(), {point.x(), point.y(), 0}, 2});
+}
+
+QString XmlElement::attribute(const char *name) const
+{
+    for (const Attribute &attribute : m_attributes) {
+        if (std::strcmp(attribute.name, name) != 0)
+            continue;
+        if (attribute.count == 0)
+            return attribute.text;
+        QStringList parts;
+        for (int i = 0; i < attribute.count; ++i)
+            parts << QString::number(attribute.numbers[i]);
+        return parts.join(QLatin1Char(','));
+    }
+    return {};
 }
 
 XmlElement &XmlElement::appendChild(XmlElement &&child)
@@ -43,34 +131,42 @@ XmlElement &XmlElement::appendChild(XmlElement &&child)
     return m_children.last();
 }
 
-void XmlElement::write(QString &out, int depth) const
+void XmlElement::write(QByteArray &out, int depth) const
 {
-    out += QString(depth * 4, QLatin1Char(' '));
-    out += QLatin1Char('<');
+    indent(out, depth);
+    out += '<';
     out += m_name;
-    for (const auto &attribute : m_attributes) {
-        out += QLatin1Char(' ');
-        out += attribute.first;
-        out += QLatin1String("=\"");
-        appendEscaped(out, attribute.second);
-        out += QLatin1Char('"');
+    for (const Attribute &attribute : m_attributes) {
+        out += ' ';
+        out += attribute.name;
+        out += "=\"";
+        if (attribute.count == 0)
+            appendEscaped(out, attribute.text);
+        for (int i = 0; i < attribute.count; ++i) {
+            if (i)
+                out += ',';
+            appendNumber(out, attribute.numbers[i]);
+        }
+        out += '"';
     }
     if (m_children.isEmpty()) {
-        out += QLatin1String("/>\n");
+        out += "/>\n";
         return;
     }
-    out += QLatin1String(">\n");
+    out += ">\n";
     for (const XmlElement &child : m_children)
         child.write(out, depth + 1);
-    out += QString(depth * 4, QLatin1Char(' '));
-    out += QLatin1String("</");
+    indent(out, depth);
+    out += "</";
     out += m_name;
-    out += QLatin1String(">\n");
+    out += ">\n";
 }
 
 QByteArray XmlElement::toDocument() const
 {
-    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    QByteArray out;
+    out.reserve(4096);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     write(out, 0);
-    return out.toUtf8();
+    return out;
 }

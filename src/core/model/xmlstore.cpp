@@ -51,41 +51,41 @@ LightSetting readLightSetting(const XmlNode &item, bool defaultRibbon)
 
 XmlElement layerElement(const char *name, const QMap<int, Keyboard> &keys)
 {
-    XmlElement layer {QLatin1String(name)};
+    XmlElement layer(name);
     // QMap iterates in ascending key-index order, which is the order the file lists them in.
     for (const Keyboard &key : keys) {
-        XmlElement &item = layer.appendChild(XmlElement(QStringLiteral("item")));
-        item.setAttribute(QStringLiteral("index"), key.index());
-        item.setAttribute(QStringLiteral("mode"), key.mode());
-        item.setAttribute(QStringLiteral("module"), key.module());
-        item.setAttribute(QStringLiteral("value"), key.value());
-        item.setAttribute(QStringLiteral("repeat"), key.repeat());
+        XmlElement &item = layer.appendChild(XmlElement("item"));
+        item.setAttribute("index", key.index());
+        item.setAttribute("mode", key.mode());
+        item.setAttribute("module", key.module());
+        item.setAttribute("value", key.value());
+        item.setAttribute("repeat", key.repeat());
     }
     return layer;
 }
 
 XmlElement lightsElement(const QList<LightSetting> &lights)
 {
-    XmlElement lightElement(QStringLiteral("light"));
+    XmlElement lightElement("light");
     for (const LightSetting &light : lights) {
-        XmlElement &item = lightElement.appendChild(XmlElement(QStringLiteral("item")));
-        item.setAttribute(QStringLiteral("index"), light.index());
-        item.setAttribute(QStringLiteral("state"), light.state());
-        item.setAttribute(QStringLiteral("mode"), light.mode());
-        item.setAttribute(QStringLiteral("direction"), light.direction());
-        item.setAttribute(QStringLiteral("width"), light.width());
-        item.setAttribute(QStringLiteral("rgb1"), colorText(light.rgb1()));
-        item.setAttribute(QStringLiteral("rgb2"), colorText(light.rgb2()));
-        item.setAttribute(QStringLiteral("center"), pointText(light.center()));
+        XmlElement &item = lightElement.appendChild(XmlElement("item"));
+        item.setAttribute("index", light.index());
+        item.setAttribute("state", light.state());
+        item.setAttribute("mode", light.mode());
+        item.setAttribute("direction", light.direction());
+        item.setAttribute("width", light.width());
+        item.setAttribute("rgb1", light.rgb1());
+        item.setAttribute("rgb2", light.rgb2());
+        item.setAttribute("center", light.center());
         for (const RibItem &stop : light.ribbon()) {
-            XmlElement &ribbon = item.appendChild(XmlElement(QStringLiteral("ribbon")));
-            ribbon.setAttribute(QStringLiteral("rgb"), colorText(stop.rgb()));
-            ribbon.setAttribute(QStringLiteral("point"), pointText(stop.point()));
+            XmlElement &ribbon = item.appendChild(XmlElement("ribbon"));
+            ribbon.setAttribute("rgb", stop.rgb());
+            ribbon.setAttribute("point", stop.point());
         }
         for (const LightItem &key : light.keys()) {
-            XmlElement &keyElement = item.appendChild(XmlElement(QStringLiteral("key")));
-            keyElement.setAttribute(QStringLiteral("keyIndex"), key.keyIndex());
-            keyElement.setAttribute(QStringLiteral("rgb"), colorText(key.rgb()));
+            XmlElement &keyElement = item.appendChild(XmlElement("key"));
+            keyElement.setAttribute("keyIndex", key.keyIndex());
+            keyElement.setAttribute("rgb", key.rgb());
         }
     }
     return lightElement;
@@ -137,7 +137,9 @@ bool writeDocument(const QString &path, const XmlElement &root)
 
 QString colorText(const QColor &color)
 {
-    return QStringLiteral("%1,%2,%3").arg(color.red()).arg(color.green()).arg(color.blue());
+    // Written for every colour of every setting; QString::arg is far too slow for that.
+    return QString::number(color.red()) % QLatin1Char(',') % QString::number(color.green()) % QLatin1Char(',')
+        % QString::number(color.blue());
 }
 
 QColor parseColor(const QString &text)
@@ -147,7 +149,7 @@ QColor parseColor(const QString &text)
 
 QString pointText(const QPoint &point)
 {
-    return QStringLiteral("%1,%2").arg(point.x()).arg(point.y());
+    return QString::number(point.x()) % QLatin1Char(',') % QString::number(point.y());
 }
 
 QPoint parsePoint(const QString &text)
@@ -164,10 +166,10 @@ int intAttribute(const QDomElement &element, const QString &name)
 
 XmlElement profileElement(const Profile &profile, bool withIndex)
 {
-    XmlElement element(QStringLiteral("profile"));
+    XmlElement element("profile");
     if (withIndex)
-        element.setAttribute(QStringLiteral("index"), profile.index());
-    element.setAttribute(QStringLiteral("name"), profile.name());
+        element.setAttribute("index", profile.index());
+    element.setAttribute("name", profile.name());
     element.appendChild(layerElement("key1", profile.key1()));
     element.appendChild(layerElement("key2", profile.key2()));
     element.appendChild(layerElement("key3", profile.key3()));
@@ -202,20 +204,20 @@ Profile readProfileElement(const XmlNode &element, bool defaultRibbon)
 
 bool writeProject(const Project &project)
 {
-    XmlElement root(QStringLiteral("Parameters"));
-    root.setAttribute(QStringLiteral("current"), project.current());
-    root.setAttribute(QStringLiteral("device"), project.device());
-    root.setAttribute(QStringLiteral("name"), project.name());
-    root.setAttribute(QStringLiteral("p1"), project.p1());
-    root.setAttribute(QStringLiteral("p2"), project.p2());
-    root.setAttribute(QStringLiteral("p3"), project.p3());
+    XmlElement root("Parameters");
+    root.setAttribute("current", project.current());
+    root.setAttribute("device", project.device());
+    root.setAttribute("name", project.name());
+    root.setAttribute("p1", project.p1());
+    root.setAttribute("p2", project.p2());
+    root.setAttribute("p3", project.p3());
 
-    XmlElement &lamp = root.appendChild(XmlElement(QStringLiteral("lamp")));
-    lamp.setAttribute(QStringLiteral("size"), project.lampSize());
+    XmlElement &lamp = root.appendChild(XmlElement("lamp"));
+    lamp.setAttribute("size", project.lampSize());
     for (const LampItem &lampItem : project.lamps()) {
-        XmlElement &item = lamp.appendChild(XmlElement(QStringLiteral("item")));
-        item.setAttribute(QStringLiteral("index"), lampItem.index());
-        item.setAttribute(QStringLiteral("value"), lampItem.value());
+        XmlElement &item = lamp.appendChild(XmlElement("item"));
+        item.setAttribute("index", lampItem.index());
+        item.setAttribute("value", lampItem.value());
     }
     for (const Profile &profile : project.profiles())
         root.appendChild(profileElement(profile, true));
@@ -270,12 +272,12 @@ QList<Project> readProjectList(const QString &path)
 
 bool writeProjectList(const QString &path, const QList<Project> &projects)
 {
-    XmlElement root(QStringLiteral("project"));
+    XmlElement root("project");
     for (const Project &project : projects) {
-        XmlElement &item = root.appendChild(XmlElement(QStringLiteral("item")));
-        item.setAttribute(QStringLiteral("device"), project.device());
-        item.setAttribute(QStringLiteral("name"), project.name());
-        item.setAttribute(QStringLiteral("path"), project.path());
+        XmlElement &item = root.appendChild(XmlElement("item"));
+        item.setAttribute("device", project.device());
+        item.setAttribute("name", project.name());
+        item.setAttribute("path", project.path());
     }
     return writeDocument(path, root);
 }
@@ -324,23 +326,23 @@ QList<Matching> readMatchings(const QString &folder)
 
 bool writeMatchingSummary(const QString &path, const QList<Matching> &matchings)
 {
-    XmlElement root(QStringLiteral("Parameters"));
+    XmlElement root("Parameters");
     for (const Matching &matching : matchings) {
-        XmlElement &item = root.appendChild(XmlElement(QStringLiteral("item")));
-        item.setAttribute(QStringLiteral("device"), matching.device());
-        item.setAttribute(QStringLiteral("keyLight"), matching.keyLight());
-        item.setAttribute(QStringLiteral("stripLight"), matching.stripLight());
-        item.setAttribute(QStringLiteral("lamp"), matching.lamp());
-        item.setAttribute(QStringLiteral("width"), matching.width());
-        item.setAttribute(QStringLiteral("height"), matching.height());
-        item.setAttribute(QStringLiteral("path"), matching.path());
+        XmlElement &item = root.appendChild(XmlElement("item"));
+        item.setAttribute("device", matching.device());
+        item.setAttribute("keyLight", matching.keyLight());
+        item.setAttribute("stripLight", matching.stripLight());
+        item.setAttribute("lamp", matching.lamp());
+        item.setAttribute("width", matching.width());
+        item.setAttribute("height", matching.height());
+        item.setAttribute("path", matching.path());
     }
     return writeDocument(path, root);
 }
 
 bool writeProfileFile(const QString &path, const Profile &profile)
 {
-    XmlElement root(QStringLiteral("Parameters"));
+    XmlElement root("Parameters");
     root.appendChild(profileElement(profile, false));
     return writeDocument(path, root);
 }
