@@ -65,7 +65,7 @@ void EmulatorServer::serve(QLocalSocket *socket)
         const QByteArray report = socket->read(ReportSize);
         const int latency = m_keyboard->latency();
         if (latency > 0)
-            QThread::msleep(static_cast<unsigned long>(latency));
+            VirtualKeyboard::spendLatency(latency);
         QByteArray reply;
         if (!m_keyboard->receive(report, &reply)) {
             close();
@@ -77,7 +77,7 @@ void EmulatorServer::serve(QLocalSocket *socket)
         if (reply.isEmpty())
             continue;
         if (latency > 0)
-            QThread::msleep(static_cast<unsigned long>(latency));
+            VirtualKeyboard::spendLatency(latency);
         socket->write(reply.left(PayloadSize).leftJustified(PayloadSize, '\0'));
         socket->flush();
     }

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace KeyboardProtocol;
 
@@ -371,6 +373,20 @@ bool VirtualKeyboard::receive(const QByteArray &report, QByteArray *reply)
     }
     *reply = answer;
     return true;
+}
+
+void VirtualKeyboard::spendLatency(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    // Sleep most of it and spin the rest: a plain sleep overshoots by a tenth of a millisecond
+    // or more, which would dwarf the host's own cost.
+    constexpr auto margin = std::chrono::microseconds(200);
+    if (Clock::now() + margin < deadline)
+        std::this_thread::sleep_until(deadline - margin);
+    while (Clock::now() < deadline) { }
 }
 
 QByteArray VirtualKeyboard::memory() const

@@ -78,6 +78,9 @@ public:
     QVector<QPair<int, int>> verifyOrder() const;
 
     static Exchange classify(const QByteArray &report);
+    // Waits `milliseconds` as a device would take them: precisely, without the scheduler's
+    // oversleeping, so that timings measured against the emulator are the host's.
+    static void spendLatency(int milliseconds);
 
 private:
     bool takeFault(FaultKind kind, Exchange exchange, int occurrence) const;

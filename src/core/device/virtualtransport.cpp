@@ -24,7 +24,7 @@ public:
         if (!m_keyboard)
             return static_cast<int>(length);
         if (const int latency = m_keyboard->latency())
-            QThread::msleep(static_cast<unsigned long>(latency));
+            VirtualKeyboard::spendLatency(latency);
         QByteArray reply;
         if (!m_keyboard->receive(
                 QByteArray(reinterpret_cast<const char *>(data), static_cast<int>(length)), &reply))
@@ -47,7 +47,7 @@ public:
             return 0;
         }
         if (const int latency = m_keyboard->latency())
-            QThread::msleep(static_cast<unsigned long>(latency));
+            VirtualKeyboard::spendLatency(latency);
         const std::size_t count = std::min(length, static_cast<std::size_t>(m_pending.size()));
         std::memcpy(data, m_pending.constData(), count);
         m_pending.clear();

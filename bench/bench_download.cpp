@@ -1,0 +1,142 @@
+// A full download (erase, 1,600 chunk writes, 1,600 verify exchanges, finish) against the
+// in-process keyboard emulator, timed with the protocol's pauses switched off.
+//
+//  1. Host cost: the download's total time minus the time the same number of bare exchanges
+//     (write a report, read its reply) take on the same emulated interface, measured in the same
+//     run. Target: below 50 ms for the 3,200 exchanges.
+//  2. With 1 ms latency per report in each direction, the total against the protocol's floor of
+//     3,200 x 2 ms. Target: within 5 %.
+//
+// Prints numbers; never fails.
+
+#include "device/datathread.h"
+#include "device/devicetiming.h"
+#include "device/keyboardprotocol.h"
+#include "device/virtualkeyboard.h"
+#include "device/virtualtransport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
+using namespace KeyboardProtocol;
+
+namespace {
+
+constexpr int Exchanges = 2 * ChunkCount;
+
+struct Keyboard
+{
+    VirtualTransport transport;
+    std::shared_ptr<VirtualKeyboard> keyboard = transport.keyboards().first();
+    DeviceHandle handle = transport.openPath(transport.enumerate(0xC5D9, 0x4001).at(2).path);
+};
+
+QByteArray randomImage()
+{
+    QByteArray image(ImageSize, '\0');
+    QRandomGenerator random(1);
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = static_cast<char>(random.bounded(256));
+    return image;
+}
+
+// Seconds of one complete download; false when it did not succeed.
+bool download(Keyboard &kb, const QByteArray &image, double *milliseconds)
+{
+    DataThread thread;
+    thread.setData(image);
+    thread.setDevice(kb.handle.get());
+    bool succeeded = false;
+    QObject::connect(&thread, &DataThread::downSuccess, [&] { succeeded = true; });
+    QElapsedTimer clock;
+    clock.start();
+    thread.start();
+    thread.wait();
+    *milliseconds = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    return succeeded && kb.keyboard->memory() == image;
+}
+
+// The same number of bare exchanges on the same interface: what the emulator and the transport
+// cost without the download's own work.
+double bareExchanges(Keyboard &kb)
+{
+    const QByteArray request = report(Command, GroupIdentify, Identify);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(request.constData());
+    unsigned char reply[ReportSize];
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < Exchanges; ++i) {
+        kb.handle->write(bytes, ReportSize);
+        kb.handle->readTimeout(reply, ReportSize, DeviceTiming::readTimeout());
+    }
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    DeviceTiming::setPauseScale(0);
+#ifdef Q_OS_LINUX
+    // Timers of this process (and the download thread, which inherits it) fire on time rather
+    // than up to 50 us late, so the emulated latency is what it says.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
+    const QByteArray image = randomImage();
+
+    Keyboard kb;
+    std::vector<double> totals;
+    std::vector<double> bare;
+    for (int run = 0; run < 7; ++run) {
+        kb.keyboard->reset();
+        double total = 0;
+        if (!download(kb, image, &total)) {
+            out << "download failed; no numbers\n";
+            return 0;
+        }
+        totals.push_back(total);
+        bare.push_back(bareExchanges(kb));
+    }
+    const double total = median(totals);
+    const double baseline = median(bare);
+    const double host = std::max(0.0, total - baseline);
+    out << "Download without pauses or latency (median of 7 runs)\n"
+        << QStringLiteral("  total                     %1 ms\n").arg(total, 0, 'f', 2)
+        << QStringLiteral("  %1 bare exchanges (baseline) %2 ms\n").arg(Exchanges).arg(baseline, 0, 'f', 2)
+        << QStringLiteral("  host's own cost           %1 ms  (%2 us per exchange; %3 of the 50 ms target)\n")
+               .arg(host, 0, 'f', 2)
+               .arg(host * 1000 / Exchanges, 0, 'f', 2)
+               .arg(QStringLiteral("%1 %").arg(host / 50 * 100, 0, 'f', 1));
+
+    kb.keyboard->reset();
+    kb.keyboard->setLatency(1);
+    double withLatency = 0;
+    if (!download(kb, image, &withLatency)) {
+        out << "download with latency failed\n";
+        return 0;
+    }
+    const double floor = Exchanges * 2.0;
+    out << "Download with 1 ms latency per report\n"
+        << QStringLiteral("  total                     %1 ms\n").arg(withLatency, 0, 'f', 1)
+        << QStringLiteral("  protocol floor            %1 ms (3,200 x 2 ms)\n").arg(floor, 0, 'f', 0)
+        << QStringLiteral("  ratio to floor            %1  (target within 1.05)\n")
+               .arg(withLatency / floor, 0, 'f', 4);
+    return 0;
+}
