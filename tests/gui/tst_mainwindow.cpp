@@ -4,6 +4,7 @@
 #include "app/projectdialog.h"
 #include "app/projectitem.h"
 #include "app/shellprompts.h"
+#include "compiler/hdfile.h"
 #include "macro/pagemacro.h"
 #include "model/xmlstore.h"
 #include "shell/datapaths.h"
@@ -111,6 +112,7 @@ private slots:
     void openKeepsOrderChooseMovesFirst();
     void newProjectFromDialog();
     void saveAs();
+    void buildWritesImageFile();
     void recordingDropsRepeats();
 
 private:
@@ -460,6 +462,29 @@ void TestMainWindow::saveAs()
     answer = folder + QStringLiteral("/no/such/folder/x.zelt");
     window.saveAs_project();
     QVERIFY(!window.statusBar()->currentMessage().isEmpty());
+    QVERIFY(window.statusBar()->currentMessage().contains(answer));
+}
+
+void TestMainWindow::buildWritesImageFile()
+{
+    const QString folder = m_data->path() + QStringLiteral("/mine");
+    const QString source = makeProject(folder, QStringLiteral("built"));
+    MainWindow window;
+    window.on_pageWelcome_openProject(source);
+    QString answer = folder + QStringLiteral("/built.hd");
+    ShellPrompts::setSaveFileChooser([&answer](QWidget *, const QString &title, const QString &,
+                                         const QString &filter) {
+        return title == QLatin1String("Save File") && filter == QLatin1String("*.hd") ? answer : QString();
+    });
+    window.on_btnCompile_clicked();
+    const HdFile::ReadResult image = HdFile::read(answer);
+    QVERIFY2(image.ok, qPrintable(image.error));
+    QCOMPARE(image.device, QStringLiteral("VARNOK Tamor"));
+    QVERIFY(image.image.bytes().count('\0') < image.image.bytes().size());
+
+    // A target that cannot be written is reported.
+    answer = folder + QStringLiteral("/missing/built.hd");
+    window.on_btnCompile_clicked();
     QVERIFY(window.statusBar()->currentMessage().contains(answer));
 }
 

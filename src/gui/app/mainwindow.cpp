@@ -203,7 +203,7 @@ void MainWindow::connectMenus()
     connect(ui->actionChinese, &QAction::triggered, this, &MainWindow::menuLanguageChinese);
     connect(ui->actionEnglish, &QAction::triggered, this, &MainWindow::menuLanguageEnglish);
     connect(ui->pageEdit, &PageEdit::saveFailed, this,
-        [this](const QString &path) { showStatus(QStringLiteral("saveFail"), QString(), path); });
+        [this](const QString &path) { showStatus(QStringLiteral("saveFail"), path); });
 }
 
 void MainWindow::updateMenu(const QString &state)
@@ -331,7 +331,7 @@ void MainWindow::switchLanguage(const QString &code)
     languageText = Language::languageText(code);
     setLanguageText();
     if (!Language::writeLanguageSetting(code))
-        showStatus(QStringLiteral("saveFail"), QString(), DataPaths::languageSettingFile());
+        showStatus(QStringLiteral("saveFail"), DataPaths::languageSettingFile());
 }
 
 void MainWindow::menuLanguageChinese()
@@ -344,15 +344,17 @@ void MainWindow::menuLanguageEnglish()
     switchLanguage(QStringLiteral("en"));
 }
 
-void MainWindow::showStatus(const QString &key, const QString &fallback, const QString &detail)
+void MainWindow::showStatus(const QString &key, const QString &detail)
 {
     QString message = text(key);
-    if (message.isEmpty())
-        message = fallback;
     if (message.isEmpty()) {
-        // The language file does not carry this message yet; say it plainly.
-        message = language == QLatin1String("en") ? QStringLiteral("Could not save the file：")
-                                                  : QStringLiteral("文件无法保存：");
+        // Until the language files carry these messages, the program words them itself.
+        const bool english = language == QLatin1String("en");
+        if (key == QLatin1String("buildFail"))
+            message = english ? QStringLiteral("Build failed：") : QStringLiteral("编译失败：");
+        else
+            message
+                = english ? QStringLiteral("Could not save the file：") : QStringLiteral("文件无法保存：");
     }
     statusBar()->showMessage(detail.isEmpty() ? message : message + QLatin1Char(' ') + detail);
 }

@@ -110,7 +110,8 @@ private:
     void loadProject(const Project &project);
     void showEditPage();
     void writeProjectList();
-    void showStatus(const QString &key, const QString &fallback, const QString &detail = QString());
+    // A failure the user must know of, on the status line: the text of key, then the detail.
+    void showStatus(const QString &key, const QString &detail = QString());
     QString text(const QString &key) const;
 
     Ui::MainWindow *ui;

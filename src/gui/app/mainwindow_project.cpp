@@ -25,7 +25,7 @@ void MainWindow::initProject()
 void MainWindow::writeProjectList()
 {
     if (!XmlStore::writeProjectList(DataPaths::projectListPath(), projectList))
-        showStatus(QStringLiteral("saveFail"), QString(), DataPaths::projectListPath());
+        showStatus(QStringLiteral("saveFail"), DataPaths::projectListPath());
 }
 
 void MainWindow::searchDevice()
@@ -68,7 +68,7 @@ void MainWindow::on_pageWelcome_newProject(const QString &name, const QString &p
     writeProjectList();
     ui->pageWelcome->setProjectList(projectList);
     if (!XmlStore::writeProject(project))
-        showStatus(QStringLiteral("saveFail"), QString(), path);
+        showStatus(QStringLiteral("saveFail"), path);
     loadProject(project);
     showEditPage();
 }
@@ -104,7 +104,7 @@ void MainWindow::saveAs_project()
     if (target.isEmpty())
         return;
     if (ProjectList::copyProjectFile(source, target) == ProjectList::CopyResult::Failed)
-        showStatus(QStringLiteral("saveFail"), QString(), target);
+        showStatus(QStringLiteral("saveFail"), target);
 }
 
 void MainWindow::close_project()
@@ -136,12 +136,12 @@ void MainWindow::on_btnCompile_clicked()
         QStringList reasons;
         for (const CompileRefusal &refusal : result.refusals)
             reasons.append(refusal.text());
-        showStatus(QStringLiteral("buildFail"), QString(), reasons.join(QStringLiteral("; ")));
+        showStatus(QStringLiteral("buildFail"), reasons.join(QStringLiteral("; ")));
         return;
     }
     QString error;
     if (!HdFile::write(ProjectList::internalPath(fileName), project.device(), result.image, &error))
-        showStatus(QStringLiteral("saveFail"), QString(), fileName + QLatin1Char(' ') + error);
+        showStatus(QStringLiteral("saveFail"), fileName + QLatin1Char(' ') + error);
 }
 
 void MainWindow::on_btnWrite_clicked()
