@@ -2,8 +2,7 @@
 
 #include "devicetiming.h"
 #include "hidtransport.h"
-
-#include <QDebug>
+#include "shell/trace.h"
 
 #include <cstring>
 
@@ -71,8 +70,7 @@ void DataThread::run()
     // No reply is read for finish: the image is in and verified.
     send();
     emit downSuccess();
-    qDebug() << "----------------"
-             << "成功！";
+    Trace::line("datathread", __LINE__, QStringLiteral("---------------- 成功！"));
 }
 
 bool DataThread::erase()

@@ -2,51 +2,29 @@
 
 #ifdef Q_OS_WIN
 
+#include "windevicenotify.h"
+
 #include <QDebug>
-
-#include <dbt.h>
-#include <windows.h>
-
-namespace {
-
-const GUID interfaceClasses[] = {
-    // USB device
-    {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}},
-    // disk
-    {0x53F56307, 0xB6BF, 0x11D0, {0x94, 0xF2, 0x00, 0xA0, 0xC9, 0x1E, 0xFB, 0x8B}},
-    // HID
-    {0x4D1E55B2, 0xF16F, 0x11CF, {0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}},
-    // network
-    {0xAD498944, 0x762F, 0x11D0, {0x8D, 0xCB, 0x00, 0xC0, 0x4F, 0xC3, 0x35, 0x8C}},
-};
-
-} // namespace
 
 WinDeviceWatcher::WinDeviceWatcher(QObject *parent) : DeviceWatcher(parent) { }
 
 WinDeviceWatcher::~WinDeviceWatcher()
 {
     for (void *registration : qAsConst(m_registrations))
-        UnregisterDeviceNotification(static_cast<HDEVNOTIFY>(registration));
+        WinDeviceNotify::unregister(registration);
 }
 
 void WinDeviceWatcher::registerWindow(quintptr windowId)
 {
     if (!m_registrations.isEmpty())
         return;
-    const HWND window = reinterpret_cast<HWND>(windowId);
-    for (const GUID &interfaceClass : interfaceClasses) {
-        DEV_BROADCAST_DEVICEINTERFACE_W filter;
-        ZeroMemory(&filter, sizeof filter);
-        filter.dbcc_size = sizeof filter;
-        filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-        filter.dbcc_classguid = interfaceClass;
-        const HDEVNOTIFY registration
-            = RegisterDeviceNotificationW(window, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
-        if (registration)
+    void *window = reinterpret_cast<void *>(windowId);
+    for (int interfaceClass = 0; interfaceClass < WinDeviceNotify::InterfaceClassCount; ++interfaceClass) {
+        unsigned long error = 0;
+        if (void *registration = WinDeviceNotify::registerInterfaceClass(window, interfaceClass, &error))
             m_registrations.append(registration);
         else
-            qDebug() << QStringLiteral("注册失败") << GetLastError();
+            qDebug() << QStringLiteral("注册失败") << error;
     }
 }
 
@@ -54,15 +32,9 @@ void WinDeviceWatcher::nativeMessage(const QByteArray &eventType, void *message)
 {
     if (eventType != "windows_generic_MSG" || !message)
         return;
-    const MSG *msg = static_cast<const MSG *>(message);
-    if (msg->message != WM_DEVICECHANGE
-        || (msg->wParam != DBT_DEVICEARRIVAL && msg->wParam != DBT_DEVICEREMOVECOMPLETE))
-        return;
-    const auto *header = reinterpret_cast<const DEV_BROADCAST_HDR *>(msg->lParam);
-    if (!header || header->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE)
-        return;
-    const auto *deviceInterface = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W *>(header);
-    notice(QString::fromWCharArray(deviceInterface->dbcc_name));
+    std::wstring name;
+    if (WinDeviceNotify::interfaceName(message, &name))
+        notice(QString::fromStdWString(name));
 }
 
 #endif

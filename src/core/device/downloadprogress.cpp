@@ -1,0 +1,78 @@
+#include "downloadprogress.h"
+
+#include "keyboardprotocol.h"
+
+#include <QMap>
+
+namespace DownloadProgress {
+
+int writeProgress(int page)
+{
+    // The product is taken in double precision from the single-precision factor and truncated.
+    return static_cast<int>(page * static_cast<double>(WriteFactor) + ErasedProgress);
+}
+
+int verifyProgress(int page)
+{
+    return static_cast<int>(page * static_cast<double>(VerifyFactor) + VerifyStartProgress);
+}
+
+Step step(Event event, int page, int number)
+{
+    using namespace KeyboardProtocol;
+    Step result;
+    switch (event) {
+    case Event::Started:
+        result.progress = 0;
+        result.statusKey = QStringLiteral("ereasing");
+        break;
+    case Event::ClearSuccess:
+        result.progress = ErasedProgress;
+        result.statusKey = QStringLiteral("ereaseSuccess");
+        break;
+    case Event::ClearError:
+        result.statusKey = QStringLiteral("ereaseFail");
+        result.outcome = Outcome::Failed;
+        break;
+    case Event::WriteSuccess:
+        result.progress = writeProgress(page);
+        if (page == PageCount - 1 && number == ChunksPerPage)
+            result.statusKey = QStringLiteral("writeSuccess");
+        break;
+    case Event::WriteError:
+        result.statusKey = QStringLiteral("writeFail");
+        result.outcome = Outcome::Failed;
+        break;
+    case Event::CheckSuccess:
+        result.progress = verifyProgress(page);
+        if (page == PageCount - 1 && number == ChunksPerPage - 1)
+            result.statusKey = QStringLiteral("verifySuccess");
+        break;
+    case Event::CheckError:
+        result.statusKey = QStringLiteral("verifyFail");
+        result.outcome = Outcome::Failed;
+        break;
+    case Event::DownSuccess:
+        result.progress = DoneProgress;
+        result.statusKey = QStringLiteral("updateSuccess");
+        result.outcome = Outcome::Succeeded;
+        break;
+    }
+    return result;
+}
+
+QStringList downloadProfileNames(const Project &project)
+{
+    // A later profile with an equal index stands for it, as in the compiler.
+    QMap<int, QString> names;
+    for (const Profile &profile : project.profiles())
+        names.insert(profile.index(), profile.name());
+    QStringList result;
+    for (int slot : {project.p1(), project.p2(), project.p3()}) {
+        if (slot > 0 && names.contains(slot))
+            result.append(names.value(slot));
+    }
+    return result;
+}
+
+} // namespace DownloadProgress
