@@ -1,8 +1,10 @@
 #include "windevicenotify.h"
 
 // windows.h first: dbt.h uses its types without including it.
-#include <dbt.h>
+// clang-format off
 #include <windows.h>
+#include <dbt.h>
+// clang-format on
 
 namespace {
 
