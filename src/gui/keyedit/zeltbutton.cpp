@@ -64,7 +64,9 @@ void ZeltButton::setIcon(const QString &baseName, int width, int height)
     m_iconHeight = height;
     m_showIcon = !baseName.isEmpty();
     m_icon->setVisible(m_showIcon);
-    m_caption->setVisible(!m_showIcon);
+    // The caption label stays as the cap's face, so that the selected look shows behind an icon.
+    if (m_showIcon)
+        m_caption->clear();
     showIconImage(m_selected);
     layoutLabels();
 }
