@@ -5,7 +5,8 @@
 //     (write a report, read its reply) take on the same emulated interface, measured in the same
 //     run. Target: below 50 ms for the 3,200 exchanges.
 //  2. With 1 ms latency per report in each direction, the total against the protocol's floor of
-//     3,200 x 2 ms. Target: within 5 %.
+//     3,200 x 2 ms (target: within 5 %), and against the same bare exchanges with that latency,
+//     which shows what a busy machine adds to every wait whatever the host does.
 //
 // Prints numbers; never fails.
 
@@ -132,11 +133,17 @@ int main(int argc, char *argv[])
         out << "download with latency failed\n";
         return 0;
     }
+    // The same exchanges bare, with the same latency: what this machine's scheduler makes of
+    // 6,400 waits of 1 ms right now. The download should add nothing to it.
+    const double bareWithLatency = bareExchanges(kb);
     const double floor = Exchanges * 2.0;
     out << "Download with 1 ms latency per report\n"
         << QStringLiteral("  total                     %1 ms\n").arg(withLatency, 0, 'f', 1)
         << QStringLiteral("  protocol floor            %1 ms (3,200 x 2 ms)\n").arg(floor, 0, 'f', 0)
         << QStringLiteral("  ratio to floor            %1  (target within 1.05)\n")
-               .arg(withLatency / floor, 0, 'f', 4);
+               .arg(withLatency / floor, 0, 'f', 4)
+        << QStringLiteral("  bare exchanges, same latency %1 ms (baseline, this run)\n")
+               .arg(bareWithLatency, 0, 'f', 1)
+        << QStringLiteral("  ratio to baseline         %1\n").arg(withLatency / bareWithLatency, 0, 'f', 4);
     return 0;
 }
