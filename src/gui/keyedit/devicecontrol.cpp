@@ -278,6 +278,7 @@ void DeviceControl::showPage(Page page)
         }
         updateLayerTabs();
     }
+    emit pageShown(page);
 }
 
 void DeviceControl::setLights(const QList<LightSetting> &lights)

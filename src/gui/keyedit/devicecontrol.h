@@ -88,6 +88,9 @@ signals:
     void recordStop();
     // For the lighting part: a profile (and model) is now shown.
     void profileShown(Profile profile, Matching matching);
+    // The key page or the lighting page came to the front; leaving the lighting page puts the
+    // keyboard picture back to assigning functions.
+    void pageShown(DeviceControl::Page page);
 
 public slots:
     // The lighting part's changes: the lights replace the copy's and the profile is handed on.
