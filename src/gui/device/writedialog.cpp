@@ -1,0 +1,338 @@
+#include "writedialog.h"
+
+#include "compiler/compiler.h"
+#include "compiler/hdfile.h"
+#include "device/datathread.h"
+#include "device/devicediscovery.h"
+#include "shell/language.h"
+#include "ui_writedialog.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+
+namespace {
+
+QString askForImageFile(QWidget *parent)
+{
+    QFileDialog dialog(parent, QObject::tr("Open File"));
+    dialog.setNameFilter(QStringLiteral("*.hd"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+WriteDialog::WriteDialog(QWidget *parent)
+    : QDialog(parent),
+      ui(new Ui::WriteDialog),
+      languageText(Language::languageText(QStringLiteral("zh"))),
+      fileChooser(askForImageFile)
+{
+    ui->setupUi(this);
+    downloadCaption = ui->btnOk->text();
+    ui->progressBar->hide();
+    ui->labStatus->hide();
+    setScale(1.0f);
+    showSource(true);
+}
+
+WriteDialog::~WriteDialog()
+{
+    // The window may go with its parent while the keyboard is still being written; the handle
+    // must outlive the thread that uses it.
+    if (dataThread) {
+        dataThread->wait();
+        delete dataThread;
+    }
+    delete ui;
+}
+
+void WriteDialog::setScale(float value)
+{
+    scale = value;
+    setMinimumSize(int(580 * scale), int(380 * scale));
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(qMax(1, int(14 * scale)));
+    setFont(font);
+    for (QWidget *button :
+        {static_cast<QWidget *>(ui->btnWriteProject), static_cast<QWidget *>(ui->btnWriteFile)})
+        button->setMinimumSize(int(150 * scale), int(32 * scale));
+    ui->btnOk->setMinimumSize(int(75 * scale), int(26 * scale));
+    ui->btnCancel->setMinimumSize(int(75 * scale), int(26 * scale));
+    ui->lineFile->setMinimumHeight(int(24 * scale));
+    ui->toolButton->setMinimumSize(int(30 * scale), int(24 * scale));
+    ui->progressBar->setMinimumHeight(int(22 * scale));
+}
+
+void WriteDialog::setLanguage(QSettings *settings, const QString &code)
+{
+    languageText = settings;
+    language = code;
+}
+
+void WriteDialog::setSourceCaptions(const QString &projectCaption, const QString &fileCaption)
+{
+    ui->btnWriteProject->setText(projectCaption);
+    ui->btnWriteFile->setText(fileCaption);
+}
+
+void WriteDialog::setButtonCaptions(const QString &download, const QString &cancel)
+{
+    downloadCaption = download;
+    if (!finished)
+        ui->btnOk->setText(download);
+    ui->btnCancel->setText(cancel);
+}
+
+void WriteDialog::setProject(const Project &value, const Matching &model, const QList<Macro> &macroList)
+{
+    project = value;
+    matching = model;
+    macros = macroList;
+    profileNames = DownloadProgress::downloadProfileNames(project);
+    ui->labProject->setText(project.name());
+    QLabel *labels[] = {ui->labProfile1, ui->labProfile2, ui->labProfile3};
+    for (int position = 0; position < 3; ++position)
+        labels[position]->setText(profileNames.value(position));
+    showSource(ui->btnWriteProject->isChecked());
+}
+
+void WriteDialog::setDeviceList(const QList<DeviceItem> &list)
+{
+    deviceList = list;
+}
+
+void WriteDialog::setProjectOpen(bool open)
+{
+    projectOpen = open;
+    ui->btnWriteProject->setEnabled(open);
+    if (open)
+        on_btnWriteProject_clicked();
+    else
+        on_btnWriteFile_clicked();
+}
+
+void WriteDialog::setFileChooser(FileChooser chooser)
+{
+    fileChooser = chooser ? std::move(chooser) : FileChooser(askForImageFile);
+}
+
+QString WriteDialog::text(const QString &key) const
+{
+    const QString found = langText(languageText, key);
+    if (!found.isEmpty())
+        return found;
+    // Until the language files carry these messages, the window words them itself.
+    const bool english = language == QLatin1String("en");
+    if (key == QLatin1String("buildFail"))
+        return english ? QStringLiteral("Build failed：") : QStringLiteral("编译失败：");
+    if (key == QLatin1String("readFail"))
+        return english ? QStringLiteral("Could not read the file：") : QStringLiteral("文件无法读取：");
+    return found;
+}
+
+void WriteDialog::showSource(bool fromProject)
+{
+    ui->projectPanel->setVisible(fromProject);
+    ui->labProject->setVisible(fromProject);
+    QLabel *labels[] = {ui->labProfile1, ui->labProfile2, ui->labProfile3};
+    for (int position = 0; position < 3; ++position)
+        labels[position]->setVisible(fromProject && position < profileNames.size());
+    ui->filePanel->setVisible(!fromProject);
+    ui->lineFile->setVisible(!fromProject);
+    ui->toolButton->setVisible(!fromProject);
+}
+
+void WriteDialog::on_btnWriteProject_clicked()
+{
+    ui->btnWriteProject->setChecked(true);
+    ui->btnWriteFile->setChecked(false);
+    showSource(true);
+}
+
+void WriteDialog::on_btnWriteFile_clicked()
+{
+    ui->btnWriteFile->setChecked(true);
+    ui->btnWriteProject->setChecked(false);
+    showSource(false);
+}
+
+void WriteDialog::on_toolButton_clicked()
+{
+    const QString chosen = fileChooser(this);
+    if (chosen.isEmpty())
+        return;
+    fileName = chosen;
+    ui->lineFile->setText(QDir::toNativeSeparators(fileName));
+}
+
+void WriteDialog::on_btnOk_clicked()
+{
+    if (finished) {
+        finished = false;
+        ui->btnOk->setText(downloadCaption);
+        close();
+        return;
+    }
+    if (busy)
+        return;
+    if (ui->btnWriteFile->isChecked()) {
+        if (fileName.isEmpty())
+            return;
+        const HdFile::ReadResult file = HdFile::read(fileName);
+        if (!file.ok) {
+            // A file that is not an image must not look like a keyboard that is missing.
+            showStatus(text(QStringLiteral("readFail")) + file.error);
+            return;
+        }
+        DeviceHandle handle;
+        if (!DeviceDiscovery::findDevice(file.device, &handle))
+            return;
+        startDownload(file.image.bytes(), std::move(handle));
+        return;
+    }
+    if (!ui->btnWriteProject->isChecked() || !projectOpen)
+        return;
+    // Compiled before the keyboard is looked for: a project that does not fit is told at once,
+    // and nothing is erased for an image that could not be built.
+    Compiler compiler;
+    const CompileResult result = compiler.compile(project, matching, macros);
+    if (!result.ok()) {
+        QStringList reasons;
+        for (const CompileRefusal &refusal : result.refusals)
+            reasons.append(refusal.text());
+        showStatus(text(QStringLiteral("buildFail")) + reasons.join(QLatin1Char('\n')));
+        return;
+    }
+    DeviceHandle handle;
+    if (!DeviceDiscovery::findDevice(matching.device(), &handle))
+        return;
+    startDownload(result.image.bytes(), std::move(handle));
+}
+
+void WriteDialog::on_btnCancel_clicked()
+{
+    close();
+}
+
+void WriteDialog::startDownload(const QByteArray &bytes, DeviceHandle handle)
+{
+    busy = true;
+    image = bytes;
+    device = std::move(handle);
+    ui->btnOk->setEnabled(false);
+    ui->btnCancel->setEnabled(false);
+    ui->progressBar->setValue(0);
+    ui->progressBar->show();
+    ui->labStatus->show();
+
+    dataThread = new DataThread;
+    dataThread->setData(image);
+    dataThread->setDevice(device.get());
+    connect(dataThread, &DataThread::clearSuccess, this, &WriteDialog::clearSuccess, Qt::QueuedConnection);
+    connect(dataThread, &DataThread::clearError, this, &WriteDialog::clearError, Qt::QueuedConnection);
+    connect(dataThread, &DataThread::writeSuccess, this, &WriteDialog::writeSuccess, Qt::QueuedConnection);
+    connect(dataThread, &DataThread::writeError, this, &WriteDialog::writeError, Qt::QueuedConnection);
+    connect(dataThread, &DataThread::checkSuccess, this, &WriteDialog::checkSuccess, Qt::QueuedConnection);
+    connect(dataThread, &DataThread::checkError, this, &WriteDialog::checkError, Qt::QueuedConnection);
+    connect(dataThread, &DataThread::downSuccess, this, &WriteDialog::downSuccess, Qt::QueuedConnection);
+    connect(dataThread, &QThread::finished, dataThread, &QObject::deleteLater);
+    apply(DownloadProgress::step(DownloadProgress::Event::Started));
+    dataThread->start();
+}
+
+void WriteDialog::apply(const DownloadProgress::Step &step)
+{
+    ui->progressBar->setValue(step.progress);
+    if (!step.statusKey.isEmpty())
+        showStatus(text(step.statusKey));
+    switch (step.outcome) {
+    case DownloadProgress::Outcome::Running: break;
+    case DownloadProgress::Outcome::Failed:
+        ui->btnOk->setEnabled(true);
+        ui->btnCancel->setEnabled(true);
+        busy = false;
+        releaseDevice();
+        break;
+    case DownloadProgress::Outcome::Succeeded:
+        finished = true;
+        ui->btnOk->setText(text(QStringLiteral("finish")));
+        ui->btnOk->setEnabled(true);
+        ui->btnCancel->setEnabled(false);
+        ui->btnCancel->hide();
+        busy = false;
+        releaseDevice();
+        break;
+    }
+}
+
+void WriteDialog::releaseDevice()
+{
+    // The ending signal is the thread's last act; waiting makes sure it no longer holds the
+    // handle before the interface is closed.
+    if (dataThread)
+        dataThread->wait();
+    device.reset();
+}
+
+void WriteDialog::showStatus(const QString &value)
+{
+    ui->labStatus->setText(value);
+    ui->labStatus->show();
+    emit statusShown(value);
+}
+
+void WriteDialog::clearSuccess()
+{
+    apply(DownloadProgress::step(DownloadProgress::Event::ClearSuccess));
+}
+
+void WriteDialog::clearError()
+{
+    apply(DownloadProgress::step(DownloadProgress::Event::ClearError));
+}
+
+void WriteDialog::writeSuccess(int page, int number)
+{
+    apply(DownloadProgress::step(DownloadProgress::Event::WriteSuccess, page, number));
+}
+
+void WriteDialog::writeError()
+{
+    apply(DownloadProgress::step(DownloadProgress::Event::WriteError));
+}
+
+void WriteDialog::checkSuccess(int page, int number)
+{
+    apply(DownloadProgress::step(DownloadProgress::Event::CheckSuccess, page, number));
+}
+
+void WriteDialog::checkError()
+{
+    apply(DownloadProgress::step(DownloadProgress::Event::CheckError));
+}
+
+void WriteDialog::downSuccess()
+{
+    apply(DownloadProgress::step(DownloadProgress::Event::DownSuccess));
+}
+
+void WriteDialog::reject()
+{
+    if (busy)
+        return;
+    QDialog::reject();
+}
+
+void WriteDialog::closeEvent(QCloseEvent *event)
+{
+    if (busy) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
