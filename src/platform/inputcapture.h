@@ -17,7 +17,8 @@
 //     capture->stop();
 //
 // Keys: every press and release while capturing is reported with its Windows virtual-key code
-// and the key's name from the key-code table (empty when the table lacks the code). Key input
+// and the key's name from the key-code table (empty when the table lacks the code; a key the
+// platform gives no code at all is reported as code 0, which no key carries). Key input
 // is swallowed while capturing: it reaches no widget of this program and, where the platform
 // allows, no other program. Repeats the platform marks as such are dropped; a receiver that
 // must see one press per held key also drops a press of the key last pressed.

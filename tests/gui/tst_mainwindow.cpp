@@ -492,6 +492,8 @@ void TestMainWindow::recordingDropsRepeats()
 {
     MainWindow window;
     auto *macro = window.findChild<PageMacro *>();
+    macro->on_macroAdd_clicked(); // the page records into the selected macro
+    macro->on_btnRecord_clicked();
     window.on_pageMacro_recordStart(QStringLiteral("macro"));
     QCOMPARE(window.recording(), QStringLiteral("macro"));
     for (int i = 0; i < 5; ++i)

@@ -1,18 +1,85 @@
 #include "pagemacro.h"
 
+#include "app/shellprompts.h"
 #include "macro/macrostore.h"
+#include "macroitem.h"
+#include "macrorecorditem.h"
 #include "shell/datapaths.h"
+#include "shell/language.h"
+#include "shell/trace.h"
+#include "ui_pagemacro.h"
 
-#include <QListWidget>
-#include <QVBoxLayout>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QIntValidator>
+#include <QListWidgetItem>
+#include <QMouseEvent>
+#include <QScrollBar>
 
-PageMacro::PageMacro(QWidget *parent) : QWidget(parent), m_macroList(new QListWidget(this))
+namespace {
+
+const QString keyType = QStringLiteral("key");
+const QString mouseType = QStringLiteral("mouse");
+
+struct MouseButton
 {
-    auto *layout = new QVBoxLayout(this);
-    m_macroList->setObjectName(QStringLiteral("macroList"));
-    layout->addWidget(m_macroList);
-    m_delay.start();
-    showMacros();
+    const char *name;
+    int code;
+};
+
+// The mouse button box lists the buttons in this order.
+constexpr MouseButton mouseButtons[] = {{"Left", 240}, {"Right", 241}, {"Middle", 242}};
+
+int mouseButtonRow(const QString &name)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (name == QLatin1String(mouseButtons[i].name))
+            return i;
+    }
+    return 0;
+}
+
+} // namespace
+
+PageMacro::PageMacro(QWidget *parent) : QWidget(parent), ui(new Ui::PageMacro)
+{
+    ui->setupUi(this);
+    m_languageText = Language::languageText();
+    auto *delayValidator = new QIntValidator(0, RecordingDelay::maxDelay, this);
+    ui->lineEdit1->setValidator(delayValidator);
+    ui->lineEdit3->setValidator(delayValidator);
+    ui->comboBox2->hide();
+    ui->labStatus->hide();
+    ui->labStatus->setStyleSheet(QStringLiteral("color: rgb(197,48,48);"));
+    ui->btnRecord->installEventFilter(this);
+    ui->lineEdit2->installEventFilter(this);
+    ui->macroItemList->viewport()->installEventFilter(this);
+    ui->macroItemList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    m_clock.start();
+    m_macros = MacroStore::loadMacros(DataPaths::xmlFolder());
+    for (const Macro &macro : qAsConst(m_macros))
+        addMacroRow(macro);
+    applyTexts();
+    showRecordButton();
+    setScale(1.0);
+    showProperties();
+}
+
+PageMacro::~PageMacro()
+{
+    // Rows lose the focus while they are destroyed; what they report then must not reach a
+    // page that is going away.
+    const QList<QObject *> children = findChildren<QObject *>();
+    for (QObject *child : children)
+        disconnect(child, nullptr, this, nullptr);
+    delete ui;
+}
+
+QString PageMacro::text(const QString &key) const
+{
+    return langText(m_languageText, key);
 }
 
 void PageMacro::setScale(double scale)
@@ -21,54 +88,605 @@ void PageMacro::setScale(double scale)
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(qMax(1, int(14 * scale)));
     setFont(font);
+    QFont title = font;
+    title.setPixelSize(qMax(1, int(16 * scale)));
+    title.setBold(true);
+    for (QLabel *label : {ui->labMacros, ui->labRecording, ui->labProperty})
+        label->setFont(title);
+    ui->boxMacros->setFixedWidth(int(260 * scale));
+    ui->boxSide->setFixedWidth(int(260 * scale));
+    ui->lineEdit3->setFixedWidth(int(70 * scale));
+    ui->btnRecord->setMinimumHeight(int(40 * scale));
+    ui->btnRecord->setIconSize(QSize(int(22 * scale), int(22 * scale)));
+    for (int row = 0; row < ui->macroList->count(); ++row)
+        ui->macroList->item(row)->setSizeHint(QSize(int(200 * scale), int(30 * scale)));
+    rebuildEvents();
 }
 
 void PageMacro::setLanguage(QSettings *languageText, const QString &language)
 {
     m_languageText = languageText;
     m_language = language;
+    applyTexts();
+    showRecordButton();
+    rebuildEvents();
 }
 
-QList<Macro> PageMacro::macroList() const
+void PageMacro::applyTexts()
 {
-    return MacroStore::loadMacros(DataPaths::xmlFolder());
+    const struct
+    {
+        QWidget *widget;
+        const char *key;
+    } captions[] = {{ui->labMacros, "macros"}, {ui->macroAdd, "new"}, {ui->macroDelete, "delete"},
+        {ui->macroCopy, "copyAs"}, {ui->macroImport, "import"}, {ui->macroExport, "export"},
+        {ui->labRecording, "macroRecording"}, {ui->itemAdd, "insert"}, {ui->itemDelete, "delete"},
+        {ui->itemUp, "moveUp"}, {ui->itemDown, "moveDown"}, {ui->itemClear, "deleteAllEvents"},
+        {ui->recordDelay, "recordDelay"}, {ui->noDelay, "noDelay"}, {ui->defaultDelay, "defaultDelay"},
+        {ui->labProperty, "property"}, {ui->labDelay, "delay"}, {ui->labAction, "action"},
+        {ui->labUnit1, "ms"}, {ui->labUnit3, "ms"}};
+    for (const auto &caption : captions) {
+        const QString value = text(QLatin1String(caption.key));
+        if (value.isEmpty())
+            continue; // the form's built-in caption stays
+        if (auto *label = qobject_cast<QLabel *>(caption.widget))
+            label->setText(value);
+        else if (auto *button = qobject_cast<QAbstractButton *>(caption.widget))
+            button->setText(value);
+    }
+    const char *kinds[] = {"keyboardEvent", "mouseEvent"};
+    for (int i = 0; i < 2; ++i) {
+        if (!text(QLatin1String(kinds[i])).isEmpty())
+            ui->comboBox1->setItemText(i, text(QLatin1String(kinds[i])));
+    }
+    const char *buttons[] = {"leftClick2", "rightClick2", "scrollClick2"};
+    for (int i = 0; i < 3; ++i) {
+        if (!text(QLatin1String(buttons[i])).isEmpty())
+            ui->comboBox2->setItemText(i, text(QLatin1String(buttons[i])));
+    }
+    showKeyField(ui->comboBox1->currentIndex() == 1);
 }
 
-void PageMacro::showMacros()
+void PageMacro::showRecordButton()
 {
-    m_macroList->clear();
-    for (const Macro &macro : macroList())
-        m_macroList->addItem(macro.name());
+    const QString icon = m_recording ? QStringLiteral(":/image/icon_record2.svg")
+                                     : QStringLiteral(":/image/icon_record1.svg");
+    ui->btnRecord->setIcon(QIcon(icon));
+    const QString caption = text(m_recording ? QStringLiteral("stop") : QStringLiteral("record"));
+    ui->btnRecord->setText(!caption.isEmpty() ? caption
+            : m_recording                     ? QStringLiteral("停止")
+                                              : QStringLiteral("录制"));
 }
 
-void PageMacro::addKeyEvent(const QString &type, const KeyCode &key, const QString &state)
+// ---- the macro list ----
+
+void PageMacro::addMacroRow(const Macro &macro)
 {
-    m_recorded.append(MacroEvent(int(m_delay.elapsed()), type, key.name, key.vkCode, state));
+    auto *item = new QListWidgetItem(ui->macroList);
+    item->setSizeHint(QSize(int(200 * m_scale), int(30 * m_scale)));
+    auto *row = new MacroItem(macro.name(), ui->macroList);
+    connect(row, &MacroItem::lineEdit_on_returnPressed, this, &PageMacro::macroItemReturn);
+    ui->macroList->setItemWidget(item, row);
 }
 
-void PageMacro::addMouseEvent(const QString &type, const QString &name, int code, const QString &state)
+void PageMacro::appendMacro(Macro macro)
 {
-    m_recorded.append(MacroEvent(int(m_delay.elapsed()), type, name, code, state));
+    macro.setIndex(MacroStore::nextMacroIndex(m_macros));
+    if (macro.name().isEmpty())
+        macro.setName(text(QStringLiteral("macro2")) + QString::number(macro.index()));
+    m_macros.append(macro);
+    addMacroRow(macro);
+    saveAll();
+    selectMacro(m_macros.size() - 1);
+}
+
+void PageMacro::on_macroAdd_clicked()
+{
+    appendMacro(Macro());
+}
+
+void PageMacro::on_macroCopy_clicked()
+{
+    if (m_selectedMacro < 0)
+        return;
+    finishRecording();
+    // The copy takes the events, not the name: it is named after its own index.
+    Macro copy;
+    copy.setEvents(m_macros.at(m_selectedMacro).events());
+    appendMacro(copy);
+}
+
+void PageMacro::on_macroDelete_clicked()
+{
+    if (m_selectedMacro < 0)
+        return;
+    finishRecording();
+    const int row = m_selectedMacro;
+    m_selectedMacro = -1;
+    m_macros.removeAt(row);
+    {
+        const QSignalBlocker blocker(ui->macroList);
+        delete ui->macroList->takeItem(row);
+        ui->macroList->setCurrentRow(-1);
+        ui->macroList->clearSelection();
+    }
+    m_events.clear();
+    m_selectedEvent = -1;
+    rebuildEvents();
+    showProperties();
+    saveAll();
+}
+
+void PageMacro::on_macroImport_clicked()
+{
+    const QString path
+        = ShellPrompts::openFileName(this, QStringLiteral("Open File"), QString(), QStringLiteral("*.hm"));
+    if (!path.isEmpty())
+        importMacroFile(path);
+}
+
+bool PageMacro::importMacroFile(const QString &path)
+{
+    const std::optional<Macro> macro = MacroStore::importMacro(path);
+    if (!macro) {
+        Trace::line("pagemacro", __LINE__, QStringLiteral("import macro failed: ") + path);
+        QString message = text(QStringLiteral("importFail"));
+        if (message.isEmpty())
+            message = m_language == QLatin1String("en") ? QStringLiteral("The file holds no macro:")
+                                                        : QStringLiteral("文件中没有宏命令：");
+        ui->labStatus->setText(message + QLatin1Char(' ') + QDir::toNativeSeparators(path));
+        ui->labStatus->show();
+        return false;
+    }
+    appendMacro(*macro);
+    return true;
+}
+
+void PageMacro::on_macroExport_clicked()
+{
+    if (m_selectedMacro < 0)
+        return;
+    QString path = ShellPrompts::saveFileName(
+        this, QStringLiteral("Save File"), QDir::currentPath(), QStringLiteral("*.hm"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".hm");
+    exportMacroTo(path);
+}
+
+bool PageMacro::exportMacroTo(const QString &path)
+{
+    if (m_selectedMacro < 0)
+        return false;
+    const bool written = MacroStore::exportMacro(path, m_macros.at(m_selectedMacro));
+    reportSave(written, path);
+    return written;
+}
+
+void PageMacro::on_macroList_clicked(const QModelIndex &index)
+{
+    selectMacro(index.row());
+}
+
+void PageMacro::selectMacro(int row)
+{
+    if (row < 0 || row >= m_macros.size() || row == m_selectedMacro)
+        return;
+    finishRecording();
+    stopKeyCapture();
+    m_selectedMacro = row;
+    m_selectedIndex = m_macros.at(row).index();
+    {
+        const QSignalBlocker blocker(ui->macroList);
+        ui->macroList->setCurrentRow(row);
+    }
+    m_events.setEvents(m_macros.at(row).events());
+    m_selectedEvent = -1;
+    rebuildEvents();
+    showProperties();
+}
+
+void PageMacro::on_macroList_doubleClicked(const QModelIndex &index)
+{
+    if (auto *row = qobject_cast<MacroItem *>(ui->macroList->indexWidget(index)))
+        row->startRename();
+}
+
+void PageMacro::macroItemReturn(const QString &name)
+{
+    for (int row = 0; row < ui->macroList->count(); ++row) {
+        if (ui->macroList->itemWidget(ui->macroList->item(row)) == sender()) {
+            m_macros[row].setName(name);
+            saveAll();
+            return;
+        }
+    }
+}
+
+// ---- the event list ----
+
+MacroRecordItem *PageMacro::eventRow(int row) const
+{
+    QListWidgetItem *item = ui->macroItemList->item(row);
+    return item ? qobject_cast<MacroRecordItem *>(ui->macroItemList->itemWidget(item)) : nullptr;
+}
+
+void PageMacro::appendEventRow(const MacroEvent &event)
+{
+    auto *item = new QListWidgetItem(ui->macroItemList);
+    item->setSizeHint(QSize(int(420 * m_scale), int(32 * m_scale)));
+    auto *row = new MacroRecordItem(ui->macroItemList);
+    row->setScale(m_scale);
+    row->setEvent(event, m_languageText);
+    connect(row, &MacroRecordItem::delayEdit_on_returnPressed, this, &PageMacro::recordDelayReturn);
+    connect(row, &MacroRecordItem::keyEdit_on_returnPressed, this, &PageMacro::recordKeyReturn);
+    connect(row, &MacroRecordItem::itemStartRecord, this, &PageMacro::recordItemStartRecord);
+    ui->macroItemList->setItemWidget(item, row);
+}
+
+void PageMacro::rebuildEvents()
+{
+    const QSignalBlocker blocker(ui->macroItemList);
+    ui->macroItemList->clear();
+    for (const MacroEvent &event : m_events.events())
+        appendEventRow(event);
+    selectEvent(m_selectedEvent);
+}
+
+void PageMacro::refreshEventRows(const QList<int> &rows)
+{
+    for (int row : rows) {
+        if (MacroRecordItem *item = eventRow(row))
+            item->setEvent(m_events.at(row), m_languageText);
+    }
+}
+
+void PageMacro::on_macroItemList_clicked(const QModelIndex &index)
+{
+    selectEvent(index.row());
+}
+
+void PageMacro::selectEvent(int row)
+{
+    m_selectedEvent = m_events.isValidRow(row) ? row : -1;
+    {
+        const QSignalBlocker blocker(ui->macroItemList);
+        ui->macroItemList->clearSelection();
+        if (m_selectedEvent >= 0) {
+            ui->macroItemList->setCurrentRow(m_selectedEvent, QItemSelectionModel::Select);
+            const int partner = m_events.findPartner(m_selectedEvent);
+            if (partner >= 0)
+                ui->macroItemList->item(partner)->setSelected(true);
+        }
+    }
+    showProperties();
+}
+
+void PageMacro::showProperties()
+{
+    const bool has = m_selectedEvent >= 0;
+    for (QWidget *field : {static_cast<QWidget *>(ui->lineEdit1), static_cast<QWidget *>(ui->comboBox1),
+             static_cast<QWidget *>(ui->lineEdit2), static_cast<QWidget *>(ui->comboBox2)})
+        field->setEnabled(has);
+    if (!has) {
+        ui->lineEdit1->clear();
+        ui->lineEdit2->clear();
+        return;
+    }
+    const MacroEvent event = m_events.at(m_selectedEvent);
+    const bool mouse = event.type() == mouseType;
+    ui->comboBox1->setCurrentIndex(mouse ? 1 : 0);
+    ui->comboBox2->setCurrentIndex(mouse ? mouseButtonRow(event.name()) : 0);
+    ui->lineEdit1->setText(QString::number(event.delay()));
+    ui->lineEdit2->setText(mouse ? QString() : event.name());
+    showKeyField(mouse);
+}
+
+void PageMacro::showKeyField(bool mouse)
+{
+    const QString caption = text(mouse ? QStringLiteral("button") : QStringLiteral("keystroke2"));
+    if (!caption.isEmpty())
+        ui->labKey->setText(caption);
+    ui->lineEdit2->setVisible(!mouse);
+    ui->comboBox2->setVisible(mouse);
+}
+
+void PageMacro::on_macroItemList_doubleClicked(const QModelIndex &index)
+{
+    const int row = index.row();
+    MacroRecordItem *item = eventRow(row);
+    if (!item || m_recording)
+        return;
+    selectEvent(row);
+    const QRect rect = ui->macroItemList->visualItemRect(ui->macroItemList->item(row));
+    if (item->isOverDelay(m_lastEventClick.x() - rect.left()))
+        item->startDelayEdit();
+    else
+        item->startKeyEdit();
+}
+
+void PageMacro::on_itemAdd_clicked()
+{
+    if (m_selectedMacro < 0 || m_recording)
+        return;
+    m_selectedEvent = m_events.insertPair(m_selectedEvent);
+    rebuildEvents();
+    saveEvents();
+    // The new pair takes the next key the user presses.
+    if (MacroRecordItem *item = eventRow(m_selectedEvent)) {
+        ui->macroItemList->scrollToItem(ui->macroItemList->item(m_selectedEvent));
+        item->startKeyEdit();
+    }
+}
+
+void PageMacro::on_itemDelete_clicked()
+{
+    if (m_selectedEvent < 0 || m_recording)
+        return;
+    m_events.removeWithPartner(m_selectedEvent);
+    m_selectedEvent = -1;
+    rebuildEvents();
+    saveEvents();
+}
+
+void PageMacro::on_itemUp_clicked()
+{
+    if (m_recording || !m_events.moveUp(m_selectedEvent))
+        return;
+    m_selectedEvent -= 1;
+    rebuildEvents();
+    saveEvents();
+}
+
+void PageMacro::on_itemDown_clicked()
+{
+    if (m_recording || !m_events.moveDown(m_selectedEvent))
+        return;
+    m_selectedEvent += 1;
+    rebuildEvents();
+    saveEvents();
+}
+
+void PageMacro::on_itemClear_clicked()
+{
+    if (m_selectedMacro < 0 || m_recording)
+        return;
+    m_events.clear();
+    m_selectedEvent = -1;
+    rebuildEvents();
+    saveEvents();
+}
+
+// ---- the property editor ----
+
+void PageMacro::on_comboBox1_activated(int index)
+{
+    showKeyField(index == 1);
+    ui->lineEdit2->clear();
+}
+
+void PageMacro::on_comboBox2_activated(int index)
+{
+    if (m_selectedEvent < 0 || index < 0 || index > 2)
+        return;
+    applyKey(mouseType, QLatin1String(mouseButtons[index].name), mouseButtons[index].code);
+}
+
+void PageMacro::on_lineEdit1_editingFinished()
+{
+    recordDelayReturn(RecordingDelay::parseDelay(ui->lineEdit1->text()));
+}
+
+void PageMacro::on_lineEdit2_editingFinished()
+{
+    // Typed keys are applied as they arrive; leaving the field ends the capture.
+    stopKeyCapture();
+}
+
+void PageMacro::recordDelayReturn(int delay)
+{
+    if (auto *row = qobject_cast<MacroRecordItem *>(sender())) {
+        for (int i = 0; i < ui->macroItemList->count(); ++i) {
+            if (eventRow(i) == row)
+                m_selectedEvent = i;
+        }
+    }
+    if (m_selectedEvent < 0)
+        return;
+    delay = qBound(0, delay, RecordingDelay::maxDelay);
+    if (m_events.at(m_selectedEvent).delay() != delay) {
+        m_events.setDelay(m_selectedEvent, delay);
+        saveEvents();
+    }
+    refreshEventRows({m_selectedEvent});
+    ui->lineEdit1->setText(QString::number(delay));
+}
+
+void PageMacro::recordItemStartRecord()
+{
+    if (auto *row = qobject_cast<MacroRecordItem *>(sender())) {
+        for (int i = 0; i < ui->macroItemList->count(); ++i) {
+            if (eventRow(i) == row && i != m_selectedEvent)
+                selectEvent(i);
+        }
+    }
+    startKeyCapture();
+}
+
+void PageMacro::recordKeyReturn(int vkCode)
+{
+    Q_UNUSED(vkCode)
+    stopKeyCapture();
+    saveEvents();
+}
+
+void PageMacro::startKeyCapture()
+{
+    if (m_recording || m_editingKey || m_selectedEvent < 0)
+        return;
+    m_editingKey = true;
+    emit recordStart(QStringLiteral("editMacro"));
+}
+
+void PageMacro::stopKeyCapture()
+{
+    if (!m_editingKey)
+        return;
+    m_editingKey = false;
+    emit recordStop();
 }
 
 void PageMacro::setEditedKey(const KeyCode &key)
 {
     m_editedKey = key;
+    ui->lineEdit2->setText(key.name);
+    if (m_editingKey && m_selectedEvent >= 0)
+        applyKey(keyType, key.name, key.vkCode);
+}
+
+void PageMacro::applyKey(const QString &type, const QString &name, int keyCode)
+{
+    const QList<int> rows = m_events.setKey(m_selectedEvent, type, name, keyCode);
+    if (rows.isEmpty())
+        return;
+    refreshEventRows(rows);
+    selectEvent(m_selectedEvent);
+    saveEvents();
+}
+
+// ---- recording ----
+
+RecordingDelay::Option PageMacro::delayOption() const
+{
+    if (ui->noDelay->isChecked())
+        return RecordingDelay::Option::None;
+    if (ui->defaultDelay->isChecked())
+        return RecordingDelay::Option::Fixed;
+    return RecordingDelay::Option::Recorded;
+}
+
+void PageMacro::on_btnRecord_clicked()
+{
+    if (m_recording) {
+        finishRecording();
+        return;
+    }
+    if (m_selectedMacro < 0)
+        return;
+    stopKeyCapture();
+    m_recording = true;
+    m_firstEvent = true;
+    m_recordStart = m_events.count();
+    m_clock.restart();
+    showRecordButton();
+    emit recordStart(QStringLiteral("macro"));
+}
+
+void PageMacro::finishRecording()
+{
+    if (!m_recording)
+        return;
+    m_recording = false;
+    emit recordStop();
+    showRecordButton();
+    saveEvents();
+}
+
+QList<MacroEvent> PageMacro::recordedEvents() const
+{
+    return m_events.events().mid(m_recordStart);
 }
 
 void PageMacro::restartDelayTimer()
 {
-    m_delay.restart();
+    m_clock.restart();
 }
 
-// Editing the macro table and its events arrives with the macro editor.
-void PageMacro::on_macroAdd_clicked() { }
-void PageMacro::on_macroDelete_clicked() { }
-void PageMacro::on_macroCopy_clicked() { }
-void PageMacro::on_macroImport_clicked() { }
-void PageMacro::on_macroExport_clicked() { }
-void PageMacro::on_itemAdd_clicked() { }
-void PageMacro::on_itemDelete_clicked() { }
-void PageMacro::on_itemUp_clicked() { }
-void PageMacro::on_itemDown_clicked() { }
-void PageMacro::on_itemClear_clicked() { }
+void PageMacro::addKeyEvent(const QString &type, const KeyCode &key, const QString &state)
+{
+    if (!m_recording) {
+        ui->macroItemList->scrollToBottom();
+        return;
+    }
+    const int delay
+        = RecordingDelay::delayFor(delayOption(), m_firstEvent, m_clock.elapsed(), ui->lineEdit3->text());
+    m_firstEvent = false;
+    m_clock.restart();
+    const MacroEvent event(delay, type, key.name, key.vkCode, state);
+    m_events.append(event);
+    appendEventRow(event);
+    ui->macroItemList->scrollToBottom();
+}
+
+void PageMacro::addMouseEvent(const QString &type, const QString &name, int code, const QString &state)
+{
+    // The click on Stop ends the recording; it is not part of it.
+    if (!m_recording || m_pointerOverRecord || ui->btnRecord->underMouse())
+        return;
+    KeyCode button;
+    button.name = name;
+    button.vkCode = code;
+    addKeyEvent(type, button, state);
+}
+
+bool PageMacro::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->btnRecord) {
+        if (event->type() == QEvent::Enter)
+            m_pointerOverRecord = true;
+        else if (event->type() == QEvent::Leave)
+            m_pointerOverRecord = false;
+    } else if (watched == ui->lineEdit2) {
+        if (event->type() == QEvent::FocusIn)
+            startKeyCapture();
+        else if (event->type() == QEvent::FocusOut)
+            stopKeyCapture();
+    } else if (watched == ui->macroItemList->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            m_lastEventClick = static_cast<QMouseEvent *>(event)->pos();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- saving ----
+
+bool PageMacro::saveAll()
+{
+    QDir().mkpath(DataPaths::xmlFolder());
+    const bool saved = MacroStore::saveMacros(DataPaths::macroStorePath(), m_macros);
+    reportSave(saved);
+    return saved;
+}
+
+bool PageMacro::saveEvents()
+{
+    if (m_selectedMacro < 0)
+        return false;
+    m_macros[m_selectedMacro].setEvents(m_events.events());
+    // A store that lost the macro (edited or removed outside the program) is rewritten whole
+    // from the table, so the edit is not lost.
+    if (MacroStore::saveMacroEvents(DataPaths::macroStorePath(), m_selectedIndex, m_events.events())) {
+        reportSave(true);
+        return true;
+    }
+    return saveAll();
+}
+
+void PageMacro::reportSave(bool saved, const QString &path)
+{
+    if (saved) {
+        ui->labStatus->clear();
+        ui->labStatus->hide();
+        return;
+    }
+    Trace::line("pagemacro", __LINE__, QStringLiteral("open for add error!"));
+    ui->labStatus->setText(text(QStringLiteral("writeFail")) + QLatin1Char(' ')
+        + QDir::toNativeSeparators(path.isEmpty() ? DataPaths::macroStorePath() : path));
+    ui->labStatus->show();
+}
+
+QString PageMacro::statusText() const
+{
+    return ui->labStatus->isHidden() ? QString() : ui->labStatus->text();
+}

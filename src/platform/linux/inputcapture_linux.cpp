@@ -49,7 +49,9 @@ protected:
             auto *key = static_cast<QKeyEvent *>(event);
             if (!key->isAutoRepeat()) {
                 const int vk = NativeKeyMap::virtualKey(key->nativeScanCode(), key->key(), key->modifiers());
-                reportKey(event->type() == QEvent::KeyPress, vk);
+                // No Windows key has code 0: a key without a code reads as an empty row of the
+                // key table, and its press is not mistaken for a repeat of "no key" (-1).
+                reportKey(event->type() == QEvent::KeyPress, vk < 0 ? 0 : vk);
             }
             key->accept();
             return true;
