@@ -5,11 +5,8 @@
 #include "device/virtualtransport.h"
 #include "device/writedialog.h"
 #include "macro/macrostore.h"
-#include "macro/pagemacro.h"
 #include "model/xmlstore.h"
-#include "profile/pageedit.h"
 #include "shell/datapaths.h"
-#include "shell/language.h"
 #include "testsupport.h"
 
 #include <QLabel>
@@ -156,27 +153,6 @@ WriteDialog *TestDownloadE2e::openDownloadDialog()
 {
     m_window->on_btnWrite_clicked();
     auto *dialog = m_window->findChild<WriteDialog *>();
-    if (!dialog) {
-        // Until the Download button opens the dialog itself, it is opened here as the button
-        // will: with the edit page's project and model and the macro page's macros.
-        auto *edit = m_window->findChild<PageEdit *>();
-        auto *macros = m_window->findChild<PageMacro *>();
-        QSettings *texts = Language::languageText(m_window->currentLanguage());
-        dialog = new WriteDialog(m_window.get());
-        dialog->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-        dialog->setWindowModality(Qt::ApplicationModal);
-        dialog->setScale(static_cast<float>(m_window->scale()));
-        dialog->setLanguage(texts, m_window->currentLanguage());
-        dialog->setWindowTitle(langText(texts, QStringLiteral("download")));
-        dialog->setSourceCaptions(
-            langText(texts, QStringLiteral("currentProject")), langText(texts, QStringLiteral("existFile")));
-        dialog->setButtonCaptions(
-            langText(texts, QStringLiteral("download")), langText(texts, QStringLiteral("cancel")));
-        dialog->setProject(edit->project(), edit->matching(), macros->macroList());
-        dialog->setDeviceList(m_window->devices());
-        dialog->setProjectOpen(m_window->isProjectOpen());
-        dialog->show();
-    }
     if (dialog && !QTest::qWaitForWindowExposed(dialog))
         return nullptr;
     return dialog;
@@ -220,6 +196,9 @@ void TestDownloadE2e::projectDownloadEqualsBuildAndCommandLine()
     auto *bar = dialog->findChild<QProgressBar *>(QStringLiteral("progressBar"));
     auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btnOk"));
     QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("btnWriteProject"))->isChecked());
+    // Download again while the dialog is up opens no second one.
+    m_window->on_btnWrite_clicked();
+    QCOMPARE(m_window->findChildren<WriteDialog *>().size(), 1);
     QList<int> progress;
     connect(bar, &QProgressBar::valueChanged, this, [&progress](int value) { progress.append(value); });
     QSignalSpy shown(dialog, &WriteDialog::statusShown);

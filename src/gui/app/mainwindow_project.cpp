@@ -2,6 +2,7 @@
 #include "compiler/compiler.h"
 #include "compiler/hdfile.h"
 #include "device/devicediscovery.h"
+#include "device/writedialog.h"
 #include "mainwindow.h"
 #include "model/modelrules.h"
 #include "model/xmlstore.h"
@@ -148,6 +149,19 @@ void MainWindow::on_btnWrite_clicked()
 {
     if (writeDialog && writeDialog->isVisible())
         return;
-    // The download dialog (project, model, macros and devices handed over as copies) is
-    // opened here once it is part of the program.
+    auto *dialog = new WriteDialog(this);
+    // A closed dialog has nothing left to do; it refuses to close while a download runs.
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setScale(static_cast<float>(m_scale));
+    dialog->setLanguage(languageText, language);
+    dialog->setWindowTitle(text(QStringLiteral("download")));
+    dialog->setSourceCaptions(text(QStringLiteral("currentProject")), text(QStringLiteral("existFile")));
+    dialog->setButtonCaptions(text(QStringLiteral("download")), text(QStringLiteral("cancel")));
+    dialog->setProject(ui->pageEdit->project(), ui->pageEdit->matching(), ui->pageMacro->macroList());
+    dialog->setDeviceList(deviceList);
+    dialog->setProjectOpen(projectOpen);
+    writeDialog = dialog;
+    dialog->show();
 }
