@@ -35,9 +35,10 @@ private:
     static void writeStore(const QList<MacroEvent> &events);
     void openMacroPage(MainWindow &window);
     static void key(QWindow *window, QEvent::Type type, int qtKey, quint32 scanCode, bool repeat = false,
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier, ulong time = 0)
     {
         QKeyEvent event(type, qtKey, modifiers, scanCode, 0, 0, QString(), repeat);
+        event.setTimestamp(time);
         QCoreApplication::sendEvent(window, &event);
     }
     static QPoint centreIn(const MainWindow &window, const QWidget *widget)
@@ -114,6 +115,13 @@ void TestRecording::recordsKeysAndButtonsThroughTheCapture()
         key(handle, QEvent::KeyPress, Qt::Key_A, 38, true);
     key(handle, QEvent::KeyPress, Qt::Key_A, 38);
     key(handle, QEvent::KeyRelease, Qt::Key_A, 38);
+    // A held B as an X server repeats it: release and press pairs with one time stamp.
+    for (const ulong time : {1000ul, 1500ul, 1533ul}) {
+        if (time > 1000)
+            key(handle, QEvent::KeyRelease, Qt::Key_B, 56, false, Qt::NoModifier, time);
+        key(handle, QEvent::KeyPress, Qt::Key_B, 56, false, Qt::NoModifier, time);
+    }
+    key(handle, QEvent::KeyRelease, Qt::Key_B, 56, false, Qt::NoModifier, 1800);
     key(handle, QEvent::KeyPress, Qt::Key_Control, 105); // right Ctrl
     key(handle, QEvent::KeyRelease, Qt::Key_Control, 105);
     key(handle, QEvent::KeyPress, Qt::Key_Enter, 104, false, Qt::KeypadModifier);
@@ -136,10 +144,10 @@ void TestRecording::recordsKeysAndButtonsThroughTheCapture()
 
     const QList<MacroEvent> stored = MacroStore::loadMacros(DataPaths::xmlFolder()).at(0).events();
     const QStringList expected = {QStringLiteral("key A 65 down"), QStringLiteral("key A 65 up"),
-        QStringLiteral("key Ctrl 163 down"), QStringLiteral("key Ctrl 163 up"),
-        QStringLiteral("key Enter 108 down"), QStringLiteral("key Enter 108 up"),
-        QStringLiteral("key  -1 down"), QStringLiteral("key  -1 up"), QStringLiteral("mouse Right 241 down"),
-        QStringLiteral("mouse Right 241 up")};
+        QStringLiteral("key B 66 down"), QStringLiteral("key B 66 up"), QStringLiteral("key Ctrl 163 down"),
+        QStringLiteral("key Ctrl 163 up"), QStringLiteral("key Enter 108 down"),
+        QStringLiteral("key Enter 108 up"), QStringLiteral("key  -1 down"), QStringLiteral("key  -1 up"),
+        QStringLiteral("mouse Right 241 down"), QStringLiteral("mouse Right 241 up")};
     QStringList actual;
     for (const MacroEvent &event : stored) {
         actual.append(QStringLiteral("%1 %2 %3 %4")

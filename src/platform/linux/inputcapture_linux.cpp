@@ -4,9 +4,15 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
+
+// How long a key release is held back to see whether it is half of an X11 auto-repeat pair.
+// The server sends a repeat as a release and a press with the same time stamp, right after
+// each other; a person cannot release and press a key again this fast.
+constexpr int repeatPairWindowMs = 15;
 
 // Keyboard grab of the main window plus an application event filter. The filter sees a key
 // event first at the window it is sent to and swallows it there, so no widget receives it; it
@@ -15,7 +21,12 @@ namespace {
 class LinuxInputCapture : public InputCapture
 {
 public:
-    LinuxInputCapture(QWidget *window, QObject *parent) : InputCapture(window, parent) { }
+    LinuxInputCapture(QWidget *window, QObject *parent) : InputCapture(window, parent)
+    {
+        m_releaseTimer.setSingleShot(true);
+        m_releaseTimer.setInterval(repeatPairWindowMs);
+        QObject::connect(&m_releaseTimer, &QTimer::timeout, this, [this] { flushRelease(); });
+    }
     ~LinuxInputCapture() override
     {
         if (isCapturing())
@@ -32,6 +43,8 @@ protected:
 
     void uninstall() override
     {
+        m_releaseTimer.stop();
+        m_pendingRelease = -1;
         if (QWidget *w = window())
             w->releaseKeyboard();
         qApp->removeEventFilter(this);
@@ -45,21 +58,15 @@ protected:
             event->accept();
             return true;
         case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (!key->isAutoRepeat()) {
-                const int vk = NativeKeyMap::virtualKey(key->nativeScanCode(), key->key(), key->modifiers());
-                // No Windows key has code 0: a key without a code reads as an empty row of the
-                // key table, and its press is not mistaken for a repeat of "no key" (-1).
-                reportKey(event->type() == QEvent::KeyPress, vk < 0 ? 0 : vk);
-            }
-            key->accept();
+        case QEvent::KeyRelease:
+            keyEvent(static_cast<QKeyEvent *>(event));
+            event->accept();
             return true;
-        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
             if (watched->isWidgetType() && event->spontaneous()) {
+                flushRelease();
                 const int code = buttonCode(static_cast<QMouseEvent *>(event)->button());
                 if (code >= 0)
                     reportMouseButton(event->type() != QEvent::MouseButtonRelease, code);
@@ -70,6 +77,43 @@ protected:
     }
 
 private:
+    void keyEvent(const QKeyEvent *key)
+    {
+        if (key->isAutoRepeat())
+            return;
+        // No Windows key has code 0: a key without a code reads as an empty row of the key
+        // table, and its press is not mistaken for a repeat of "no key" (-1).
+        int vk = NativeKeyMap::virtualKey(key->nativeScanCode(), key->key(), key->modifiers());
+        if (vk < 0)
+            vk = 0;
+        if (key->type() == QEvent::KeyRelease) {
+            flushRelease();
+            m_pendingRelease = vk;
+            m_pendingTime = key->timestamp();
+            m_releaseTimer.start();
+            return;
+        }
+        // A press of the released key at the release's time is the server repeating the key:
+        // the key is still held, so neither half is reported.
+        if (m_pendingRelease == vk && key->timestamp() - m_pendingTime <= 1 && key->timestamp() != 0) {
+            m_releaseTimer.stop();
+            m_pendingRelease = -1;
+            return;
+        }
+        flushRelease();
+        reportKey(true, vk);
+    }
+
+    void flushRelease()
+    {
+        if (m_pendingRelease < 0)
+            return;
+        m_releaseTimer.stop();
+        const int vk = m_pendingRelease;
+        m_pendingRelease = -1;
+        reportKey(false, vk);
+    }
+
     static int buttonCode(Qt::MouseButton button)
     {
         switch (button) {
@@ -79,6 +123,10 @@ private:
         default: return -1;
         }
     }
+
+    QTimer m_releaseTimer;
+    int m_pendingRelease = -1;
+    ulong m_pendingTime = 0;
 };
 
 } // namespace
