@@ -1,20 +1,201 @@
 #include "pageedit.h"
 
+#include "keyedit/devicecontrol.h"
+#include "lighting/lightingcontrol.h"
 #include "model/modelrules.h"
 #include "model/xmlstore.h"
+#include "shell/language.h"
+#include "treeitem.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
-PageEdit::PageEdit(QWidget *parent)
-    : QWidget(parent), m_title(new QLabel(this)), m_profiles(new QListWidget(this))
+namespace {
+
+// Item data telling the rows apart: profiles carry "1", their page rows "2".
+constexpr int RowKindRole = Qt::UserRole;
+// Position of the row's profile in the project's list.
+constexpr int PositionRole = Qt::UserRole + 1;
+// Which editor page a page row opens.
+constexpr int PageRole = Qt::UserRole + 2;
+
+const QString profileKind = QStringLiteral("1");
+const QString pageKind = QStringLiteral("2");
+
+// Indicator choices: what each radio stores in the lamp item.
+constexpr int lampValues[8] = {1, 2, 4, 8, 16, 32, 64, 0};
+
+QString defaultFileChooser(
+    QWidget *parent, const QString &folder, bool save, const QString &title, const QString &filter)
 {
-    auto *layout = new QVBoxLayout(this);
-    m_title->setObjectName(QStringLiteral("labProjectName"));
-    m_profiles->setObjectName(QStringLiteral("profileList"));
-    layout->addWidget(m_title);
-    layout->addWidget(m_profiles, 1);
+    if (save)
+        return QFileDialog::getSaveFileName(parent, title, folder, filter);
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
+} // namespace
+
+PageEdit::PageEdit(QWidget *parent) : QWidget(parent)
+{
+    buildForm();
+    applyTexts();
+    m_fileChooser = [this](bool save, const QString &title, const QString &filter) {
+        return defaultFileChooser(this, m_lastFolder, save, title, filter);
+    };
+}
+
+void PageEdit::buildForm()
+{
+    auto *layout = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    layout->addLayout(left);
+
+    m_tree = new QTreeView(this);
+    m_tree->setObjectName(QStringLiteral("treeView"));
+    m_model = new QStandardItemModel(m_tree);
+    m_tree->setModel(m_model);
+    m_tree->setHeaderHidden(true);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setExpandsOnDoubleClick(false);
+    // Profile rows draw their own arrow.
+    m_tree->setStyleSheet(
+        QStringLiteral("QTreeView::branch{image:none;border-image:none;}QTreeView::item{height:24px;}"));
+    m_tree->setMinimumWidth(240);
+    left->addWidget(m_tree, 1);
+
+    auto *profileButtons = new QHBoxLayout;
+    auto makeButton = [this](const char *name) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    };
+    m_btnAdd = makeButton("btnAdd");
+    m_btnDelete = makeButton("btnDelete");
+    m_btnImport = makeButton("btnImport");
+    m_btnExport = makeButton("btnExport");
+    for (QPushButton *button : {m_btnAdd, m_btnDelete, m_btnImport, m_btnExport})
+        profileButtons->addWidget(button);
+    left->addLayout(profileButtons);
+
+    m_labGlobal = new QLabel(this);
+    m_labGlobal->setObjectName(QStringLiteral("labGlobal"));
+    m_labGlobal->setStyleSheet(QStringLiteral("font-weight:bold;"));
+    left->addWidget(m_labGlobal);
+    m_labDownload = new QLabel(this);
+    m_labDownload->setObjectName(QStringLiteral("labDownload"));
+    left->addWidget(m_labDownload);
+    auto *slotGrid = new QGridLayout;
+    for (int i = 0; i < 3; ++i) {
+        m_slotChecks[i] = new QCheckBox(this);
+        m_slotChecks[i]->setObjectName(QStringLiteral("checkBoxP%1").arg(i + 1));
+        m_slotLabels[i] = new QLabel(QStringLiteral("P%1：").arg(i + 1), this);
+        m_slotLabels[i]->setObjectName(QStringLiteral("labP%1").arg(i + 1));
+        m_slotBoxes[i] = new QComboBox(this);
+        m_slotBoxes[i]->setObjectName(QStringLiteral("comboBoxP%1").arg(i + 1));
+        slotGrid->addWidget(m_slotChecks[i], i, 0);
+        slotGrid->addWidget(m_slotLabels[i], i, 1);
+        slotGrid->addWidget(m_slotBoxes[i], i, 2);
+    }
+    slotGrid->setColumnStretch(2, 1);
+    left->addLayout(slotGrid);
+
+    m_lampGroup = new QWidget(this);
+    m_lampGroup->setObjectName(QStringLiteral("lampGroup"));
+    auto *lampLayout = new QVBoxLayout(m_lampGroup);
+    lampLayout->setContentsMargins(0, 0, 0, 0);
+    m_labIndicator = new QLabel(m_lampGroup);
+    m_labIndicator->setObjectName(QStringLiteral("labIndicator"));
+    lampLayout->addWidget(m_labIndicator);
+    auto *lampRow = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        m_lampButtons[i] = new QPushButton(QString::number(i + 1), m_lampGroup);
+        m_lampButtons[i]->setObjectName(QStringLiteral("btnLamp%1").arg(i + 1));
+        m_lampButtons[i]->setCheckable(true);
+        m_lampButtons[i]->setFocusPolicy(Qt::NoFocus);
+        m_lampButtons[i]->setFixedSize(28, 24);
+        m_lampButtons[i]->setStyleSheet(QStringLiteral(
+            "QPushButton{border:1px solid rgb(190,190,190);background:white;}"
+            "QPushButton:checked{border:1px solid rgb(105,170,17);background:rgb(105,170,17);color:white;}"));
+        lampRow->addWidget(m_lampButtons[i]);
+    }
+    lampRow->addStretch(1);
+    lampLayout->addLayout(lampRow);
+    auto *radioGrid = new QGridLayout;
+    m_radioGroup = new QButtonGroup(this);
+    const QStringList captions = {QStringLiteral("Num Lock"), QStringLiteral("Caps Lock"),
+        QStringLiteral("Scroll Lock"), QStringLiteral("Win Lock"), QStringLiteral("P1"), QStringLiteral("P2"),
+        QStringLiteral("P3"), QStringLiteral("空")};
+    for (int i = 0; i < 8; ++i) {
+        m_radios[i] = new QRadioButton(captions.at(i), m_lampGroup);
+        m_radios[i]->setObjectName(QStringLiteral("radioButton%1").arg(i + 1));
+        m_radioGroup->addButton(m_radios[i]);
+        radioGrid->addWidget(m_radios[i], i / 2, i % 2);
+    }
+    lampLayout->addLayout(radioGrid);
+    left->addWidget(m_lampGroup);
+
+    m_labStatus = new QLabel(this);
+    m_labStatus->setObjectName(QStringLiteral("labStatus"));
+    m_labStatus->setStyleSheet(QStringLiteral("color:rgb(200,40,40);"));
+    m_labStatus->setWordWrap(true);
+    m_labStatus->hide();
+    left->addWidget(m_labStatus);
+
+    auto *right = new QVBoxLayout;
+    layout->addLayout(right, 1);
+    auto *editButtons = new QHBoxLayout;
+    m_btnCopy = makeButton("btnCopy");
+    m_btnPaste = makeButton("btnPaste");
+    m_btnCopy->setEnabled(false);
+    m_btnPaste->setEnabled(false);
+    editButtons->addStretch(1);
+    editButtons->addWidget(m_btnCopy);
+    editButtons->addWidget(m_btnPaste);
+    right->addLayout(editButtons);
+    m_deviceControl = new DeviceControl(this);
+    m_deviceControl->setObjectName(QStringLiteral("deviceControl"));
+    right->addWidget(m_deviceControl, 1);
+    m_lighting = new LightingControl(m_deviceControl);
+    m_lighting->setObjectName(QStringLiteral("lightingControl"));
+    m_lighting->attach(m_deviceControl);
+
+    QMetaObject::connectSlotsByName(this);
+    connect(m_deviceControl, &DeviceControl::recordStart, this, &PageEdit::recordStart);
+    connect(m_deviceControl, &DeviceControl::recordStop, this, &PageEdit::recordStop);
+}
+
+QString PageEdit::text(const char *key, const QString &fallback) const
+{
+    const QString found
+        = m_languageText ? langText(m_languageText, QLatin1String(key)) : langText(QLatin1String(key));
+    return found.isEmpty() ? fallback : found;
+}
+
+void PageEdit::applyTexts()
+{
+    m_btnAdd->setText(text("new", QStringLiteral("新建")));
+    m_btnDelete->setText(text("delete", QStringLiteral("删除")));
+    m_btnImport->setText(text("import", QStringLiteral("导入")));
+    m_btnExport->setText(text("export", QStringLiteral("导出")));
+    m_btnCopy->setText(text("copy", QStringLiteral("复制")));
+    m_btnPaste->setText(text("paste", QStringLiteral("粘贴")));
+    m_labGlobal->setText(text("globalSetting", QStringLiteral("全局设置")));
+    m_labDownload->setText(text("downloadProfile", QStringLiteral("下载配置文件")));
+    m_labIndicator->setText(text("indicator", QStringLiteral("指示灯")) % QStringLiteral("："));
+    m_radios[7]->setText(text("blank1", QStringLiteral("空")));
 }
 
 void PageEdit::setScale(double scale)
@@ -23,6 +204,11 @@ void PageEdit::setScale(double scale)
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(qMax(1, int(14 * scale)));
     setFont(font);
+    m_tree->setMinimumWidth(int(240 * scale));
+    m_deviceControl->setScale(scale);
+    m_lighting->setScale(scale);
+    if (m_loaded)
+        rebuildTree();
 }
 
 void PageEdit::setWidthRatio(double ratio)
@@ -34,6 +220,11 @@ void PageEdit::setLanguage(QSettings *languageText, const QString &language)
 {
     m_languageText = languageText;
     m_language = language;
+    applyTexts();
+    m_deviceControl->setLanguage(languageText, language);
+    m_lighting->setLanguage(languageText);
+    if (m_loaded)
+        rebuildTree();
 }
 
 void PageEdit::setDeviceList(const QList<DeviceItem> &deviceList)
@@ -45,39 +236,299 @@ void PageEdit::loadProject(const Project &project, const Matching &matching)
 {
     m_project = XmlStore::readProject(project);
     m_project.setDevice(project.device());
+    m_project.setName(project.name().isEmpty() ? m_project.name() : project.name());
     m_project.setPath(project.path());
-    m_matching = matching;
+    Matching model = matching;
+    if (model.keys().isEmpty() && !model.path().isEmpty()) {
+        const Matching read = XmlStore::readMatching(model.path());
+        if (!read.keys().isEmpty())
+            model = read;
+    }
+    m_matching = model;
     m_loaded = true;
-    showProject();
+    m_lastFolder = QFileInfo(m_project.path()).absolutePath();
+    m_labStatus->hide();
+    m_saveFailed = false;
+    rebuildTree();
+    m_deviceControl->showPage(DeviceControl::Page::Keys);
+    showCurrentProfile();
 }
 
 void PageEdit::refresh()
 {
-    showProject();
-}
-
-void PageEdit::showProject()
-{
-    m_title->setText(m_project.name());
-    m_profiles->clear();
-    for (const Profile &profile : m_project.profiles())
-        m_profiles->addItem(profile.name());
-}
-
-void PageEdit::save()
-{
-    if (!XmlStore::writeProject(m_project))
-        emit saveFailed(m_project.path());
+    m_deviceControl->reloadMacros();
 }
 
 void PageEdit::typedKeyDown(const KeyCode &key)
 {
-    m_typedKeys.append(key);
+    m_deviceControl->typedKeyDown(key);
 }
 
 void PageEdit::typedKeyUp()
 {
-    m_typedKeys.clear();
+    m_deviceControl->typedKeyUp();
+}
+
+bool PageEdit::saveFailedShown() const
+{
+    return m_saveFailed && !m_labStatus->isHidden();
+}
+
+void PageEdit::save()
+{
+    if (XmlStore::writeProject(m_project)) {
+        m_saveFailed = false;
+        m_labStatus->hide();
+        return;
+    }
+    // The change stays in the page; the next successful save writes it.
+    m_saveFailed = true;
+    m_labStatus->setText(text("writeFail", QStringLiteral("Write fail!")) % QLatin1Char(' ')
+        % QDir::toNativeSeparators(m_project.path()));
+    m_labStatus->show();
+    emit saveFailed(m_project.path());
+}
+
+void PageEdit::showCurrentProfile()
+{
+    const int position = ModelRules::currentProfilePosition(m_project);
+    if (position < 0) {
+        m_deviceControl->setProfile(Profile(), m_matching);
+        return;
+    }
+    m_deviceControl->setProfile(m_project.profiles().at(position), m_matching);
+}
+
+QModelIndex PageEdit::profileRow(int position) const
+{
+    const QModelIndex top = m_model->index(0, 0);
+    return top.isValid() ? m_model->index(position, 0, top) : QModelIndex();
+}
+
+TreeItem *PageEdit::treeItemAt(const QModelIndex &index) const
+{
+    return qobject_cast<TreeItem *>(m_tree->indexWidget(index));
+}
+
+void PageEdit::rebuildTree()
+{
+    m_model->clear();
+    auto *top = new QStandardItem(m_project.name());
+    top->setEditable(false);
+    m_model->appendRow(top);
+    const QList<Profile> profiles = m_project.profiles();
+    const bool lighting = m_matching.keyLight() == 1 || m_matching.stripLight() == 1;
+    for (int position = 0; position < profiles.size(); ++position) {
+        auto *row = new QStandardItem;
+        row->setEditable(false);
+        row->setData(profileKind, RowKindRole);
+        row->setData(position, PositionRole);
+        auto *keys = new QStandardItem(text("customize", QStringLiteral("自定义")));
+        keys->setEditable(false);
+        keys->setData(pageKind, RowKindRole);
+        keys->setData(position, PositionRole);
+        keys->setData(int(DeviceControl::Page::Keys), PageRole);
+        row->appendRow(keys);
+        if (lighting) {
+            auto *light = new QStandardItem(text("lighting", QStringLiteral("灯光")));
+            light->setEditable(false);
+            light->setData(pageKind, RowKindRole);
+            light->setData(position, PositionRole);
+            light->setData(int(DeviceControl::Page::Lighting), PageRole);
+            row->appendRow(light);
+        }
+        top->appendRow(row);
+    }
+    m_tree->expand(top->index());
+    const int current = ModelRules::currentProfilePosition(m_project);
+    for (int position = 0; position < profiles.size(); ++position) {
+        auto *item = new TreeItem(position);
+        item->setObjectName(QStringLiteral("treeItem%1").arg(position + 1));
+        item->setScale(m_scale);
+        item->setText(profiles.at(position).name());
+        connect(item, &TreeItem::editFinished, this, &PageEdit::treeItem_editFinished);
+        m_tree->setIndexWidget(profileRow(position), item);
+    }
+    if (current >= 0) {
+        const QModelIndex row = profileRow(current);
+        m_tree->expand(row);
+        if (TreeItem *item = treeItemAt(row))
+            item->setExpanded(true);
+        m_tree->setCurrentIndex(row);
+    }
+    fillSlots();
+    showLamps();
+}
+
+void PageEdit::fillSlots()
+{
+    m_slotProfiles.clear();
+    for (const Profile &profile : m_project.profiles())
+        m_slotProfiles.append(profile.index());
+    for (int slot = 0; slot < 3; ++slot) {
+        QComboBox *box = m_slotBoxes[slot];
+        box->clear();
+        for (const Profile &profile : m_project.profiles())
+            box->addItem(profile.name());
+        const int value = slotValue(slot);
+        if (value < 1) {
+            box->setCurrentIndex(0);
+            m_slotChecks[slot]->setChecked(false);
+        } else {
+            // A slot may still name a profile that was deleted; then no row is shown for it.
+            box->setCurrentIndex(m_slotProfiles.indexOf(value));
+            m_slotChecks[slot]->setChecked(true);
+        }
+    }
+}
+
+int PageEdit::slotValue(int slot) const
+{
+    switch (slot) {
+    case 0: return m_project.p1();
+    case 1: return m_project.p2();
+    default: return m_project.p3();
+    }
+}
+
+void PageEdit::setSlotValue(int slot, int value)
+{
+    switch (slot) {
+    case 0: m_project.setP1(value); break;
+    case 1: m_project.setP2(value); break;
+    default: m_project.setP3(value); break;
+    }
+}
+
+void PageEdit::slotTicked(int slot, bool checked)
+{
+    if (!m_loaded)
+        return;
+    const int row = m_slotBoxes[slot]->currentIndex();
+    const int value = checked && row >= 0 && row < m_slotProfiles.size() ? m_slotProfiles.at(row) : 0;
+    setSlotValue(slot, value);
+    save();
+}
+
+void PageEdit::slotChosen(int slot, int row)
+{
+    if (!m_loaded || !m_slotChecks[slot]->isChecked() || row < 0 || row >= m_slotProfiles.size())
+        return;
+    setSlotValue(slot, m_slotProfiles.at(row));
+    save();
+}
+
+void PageEdit::showLamps()
+{
+    const int lampSize = qBound(0, m_project.lampSize(), 5);
+    for (int i = 0; i < 5; ++i)
+        m_lampButtons[i]->setVisible(i < lampSize);
+    m_lampGroup->setVisible(lampSize > 0);
+    selectLamp(lampSize > 0 ? 1 : 0);
+}
+
+void PageEdit::selectLamp(int lamp)
+{
+    for (int i = 0; i < 5; ++i)
+        m_lampButtons[i]->setChecked(i == lamp - 1);
+    const QList<LampItem> lamps = m_project.lamps();
+    const int value = lamp >= 1 && lamp - 1 < lamps.size() ? lamps.at(lamp - 1).value() : -1;
+    m_radioGroup->setExclusive(false);
+    for (int i = 0; i < 8; ++i)
+        m_radios[i]->setChecked(lampValues[i] == value);
+    m_radioGroup->setExclusive(true);
+}
+
+void PageEdit::setLampValue(int value)
+{
+    if (!m_loaded)
+        return;
+    int lamp = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (m_lampButtons[i]->isChecked())
+            lamp = i;
+    }
+    QList<LampItem> lamps = m_project.lamps();
+    bool found = false;
+    for (LampItem &item : lamps) {
+        if (item.index() == lamp) {
+            item.setValue(value);
+            found = true;
+        }
+    }
+    // A project file may list fewer lamps than the model has; the choice must not be lost.
+    if (!found)
+        lamps.append(LampItem(lamp, value));
+    m_project.setLamps(lamps);
+    save();
+}
+
+void PageEdit::selectProfileRow(int position, bool saveCurrent)
+{
+    const QList<Profile> profiles = m_project.profiles();
+    if (position < 0 || position >= profiles.size())
+        return;
+    const QModelIndex row = profileRow(position);
+    m_tree->expand(row);
+    if (TreeItem *item = treeItemAt(row))
+        item->setExpanded(true);
+    m_tree->setCurrentIndex(m_model->index(0, 0, row));
+    m_project.setCurrent(profiles.at(position).index());
+    m_deviceControl->showPage(DeviceControl::Page::Keys);
+    m_deviceControl->setProfile(profiles.at(position), m_matching);
+    if (saveCurrent)
+        save();
+}
+
+void PageEdit::on_treeView_clicked(const QModelIndex &index)
+{
+    if (!m_loaded || !index.isValid())
+        return;
+    const QString kind = index.data(RowKindRole).toString();
+    const int position = index.data(PositionRole).toInt();
+    if (kind == profileKind) {
+        selectProfileRow(position, true);
+    } else if (kind == pageKind) {
+        // A page row of another profile shows that profile first.
+        if (position != ModelRules::currentProfilePosition(m_project)) {
+            selectProfileRow(position, true);
+            m_tree->setCurrentIndex(index);
+        }
+        m_deviceControl->showPage(DeviceControl::Page(index.data(PageRole).toInt()));
+    }
+}
+
+void PageEdit::on_treeView_expanded(const QModelIndex &index)
+{
+    if (TreeItem *item = treeItemAt(index))
+        item->setExpanded(true);
+}
+
+void PageEdit::on_treeView_collapsed(const QModelIndex &index)
+{
+    if (TreeItem *item = treeItemAt(index))
+        item->setExpanded(false);
+}
+
+void PageEdit::on_treeView_doubleClicked(const QModelIndex &index)
+{
+    if (index.data(RowKindRole).toString() != profileKind)
+        return;
+    if (TreeItem *item = treeItemAt(index))
+        item->setEditing(true);
+}
+
+void PageEdit::treeItem_editFinished(int index, QString text)
+{
+    QList<Profile> profiles = m_project.profiles();
+    if (index < 0 || index >= profiles.size())
+        return;
+    profiles[index].setName(text);
+    m_project.setProfiles(profiles);
+    save();
+    // The tree's row widgets are replaced; the signal's sender must outlive this slot.
+    QMetaObject::invokeMethod(
+        this, [this] { rebuildTree(); }, Qt::QueuedConnection);
 }
 
 void PageEdit::on_btnAdd_clicked()
@@ -86,7 +537,8 @@ void PageEdit::on_btnAdd_clicked()
         return;
     ModelRules::addProfile(m_project, m_matching);
     save();
-    showProject();
+    rebuildTree();
+    showCurrentProfile();
 }
 
 void PageEdit::on_btnDelete_clicked()
@@ -101,14 +553,182 @@ void PageEdit::on_btnDelete_clicked()
     m_project.setProfiles(profiles);
     m_project.setCurrent(profiles.first().index());
     save();
-    showProject();
+    rebuildTree();
+    m_deviceControl->showPage(DeviceControl::Page::Keys);
+    showCurrentProfile();
 }
 
-// Import, export, copy and paste work on the profile exchange file and on the key editor's
-// selection; they arrive with the profile tree and the key editor.
-void PageEdit::on_btnImport_clicked() { }
-void PageEdit::on_btnExport_clicked() { }
-void PageEdit::on_btnCopy_clicked() { }
-void PageEdit::on_btnPaste_clicked() { }
+void PageEdit::on_btnImport_clicked()
+{
+    if (!m_loaded)
+        return;
+    const QString path = m_fileChooser(false, tr("Open File"), QStringLiteral("*.hp"));
+    if (path.isEmpty())
+        return;
+    m_lastFolder = QFileInfo(path).absolutePath();
+    const std::optional<Profile> read = XmlStore::readProfileFile(path);
+    if (!read)
+        return;
+    Profile profile = *read;
+    profile.setIndex(ModelRules::nextProfileIndex(m_project.profiles()));
+    profile.updateFnFlags();
+    QList<Profile> profiles = m_project.profiles();
+    profiles.append(profile);
+    m_project.setProfiles(profiles);
+    save();
+    rebuildTree();
+    showCurrentProfile();
+}
 
-void PageEdit::refreshRibWin() { }
+void PageEdit::on_btnExport_clicked()
+{
+    if (!m_loaded)
+        return;
+    const int position = ModelRules::currentProfilePosition(m_project);
+    if (position < 0)
+        return;
+    QString path = m_fileChooser(true, tr("Save File"), QStringLiteral("*.hp"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".hp");
+    m_lastFolder = QFileInfo(path).absolutePath();
+    if (!XmlStore::writeProfileFile(path, m_project.profiles().at(position))) {
+        m_labStatus->setText(text("writeFail", QStringLiteral("Write fail!")) % QLatin1Char(' ')
+            % QDir::toNativeSeparators(path));
+        m_labStatus->show();
+    }
+}
+
+void PageEdit::on_btnCopy_clicked()
+{
+    if (m_keySelected)
+        m_deviceControl->copyKey();
+}
+
+void PageEdit::on_btnPaste_clicked()
+{
+    if (m_keySelected)
+        m_deviceControl->pasteKey();
+}
+
+void PageEdit::on_deviceControl_updateProfile(Profile profile)
+{
+    QList<Profile> profiles = m_project.profiles();
+    for (Profile &stored : profiles) {
+        if (stored.index() == profile.index()) {
+            stored = profile;
+            m_project.setProfiles(profiles);
+            save();
+            return;
+        }
+    }
+}
+
+void PageEdit::on_deviceControl_keyCheckState(bool checked)
+{
+    m_keySelected = checked;
+    m_btnCopy->setEnabled(checked);
+    m_btnPaste->setEnabled(checked);
+    emit keyCheckState(checked);
+}
+
+void PageEdit::on_checkBoxP1_clicked(bool checked)
+{
+    slotTicked(0, checked);
+}
+
+void PageEdit::on_checkBoxP2_clicked(bool checked)
+{
+    slotTicked(1, checked);
+}
+
+void PageEdit::on_checkBoxP3_clicked(bool checked)
+{
+    slotTicked(2, checked);
+}
+
+void PageEdit::on_comboBoxP1_activated(int index)
+{
+    slotChosen(0, index);
+}
+
+void PageEdit::on_comboBoxP2_activated(int index)
+{
+    slotChosen(1, index);
+}
+
+void PageEdit::on_comboBoxP3_activated(int index)
+{
+    slotChosen(2, index);
+}
+
+void PageEdit::on_btnLamp1_clicked()
+{
+    selectLamp(1);
+}
+
+void PageEdit::on_btnLamp2_clicked()
+{
+    selectLamp(2);
+}
+
+void PageEdit::on_btnLamp3_clicked()
+{
+    selectLamp(3);
+}
+
+void PageEdit::on_btnLamp4_clicked()
+{
+    selectLamp(4);
+}
+
+void PageEdit::on_btnLamp5_clicked()
+{
+    selectLamp(5);
+}
+
+void PageEdit::on_radioButton1_clicked()
+{
+    setLampValue(lampValues[0]);
+}
+
+void PageEdit::on_radioButton2_clicked()
+{
+    setLampValue(lampValues[1]);
+}
+
+void PageEdit::on_radioButton3_clicked()
+{
+    setLampValue(lampValues[2]);
+}
+
+void PageEdit::on_radioButton4_clicked()
+{
+    setLampValue(lampValues[3]);
+}
+
+void PageEdit::on_radioButton5_clicked()
+{
+    setLampValue(lampValues[4]);
+}
+
+void PageEdit::on_radioButton6_clicked()
+{
+    setLampValue(lampValues[5]);
+}
+
+void PageEdit::on_radioButton7_clicked()
+{
+    setLampValue(lampValues[6]);
+}
+
+void PageEdit::on_radioButton8_clicked()
+{
+    setLampValue(lampValues[7]);
+}
+
+void PageEdit::refreshRibWin()
+{
+    m_lighting->refreshRibWin();
+}

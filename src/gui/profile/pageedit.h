@@ -6,20 +6,37 @@
 #include "model/project.h"
 
 #include <QList>
+#include <QModelIndex>
 #include <QWidget>
 
-class QLabel;
-class QListWidget;
-class QSettings;
+#include <functional>
 
-// The editing page of an open project. It owns the open Project and its Matching and writes
-// the project file after every change; the main window reads the project from here for Build,
-// Download and Save As. The key and lighting editors are hosted here.
+class DeviceControl;
+class LightingControl;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSettings;
+class QStandardItemModel;
+class QTreeView;
+class TreeItem;
+
+// The editing page of an open project: the profile tree with add, delete, rename, import and
+// export, the download slots and indicator lamps, and the editor of the current profile. It
+// owns the open Project and its Matching and writes the project file after every change; the
+// main window reads the project from here for Build, Download and Save As.
 class PageEdit : public QWidget
 {
     Q_OBJECT
 
 public:
+    // Asks for a file name: save or open, the dialog title and the name filter. Empty when the
+    // user cancels. Tests put their own in place of the file dialogs.
+    using FileChooser = std::function<QString(bool save, const QString &title, const QString &filter)>;
+
     explicit PageEdit(QWidget *parent = nullptr);
 
     void setScale(double scale);
@@ -28,20 +45,25 @@ public:
     void setLanguage(QSettings *languageText, const QString &language);
     void setDeviceList(const QList<DeviceItem> &deviceList);
     QList<DeviceItem> deviceList() const { return m_deviceList; }
+    void setFileChooser(const FileChooser &chooser) { m_fileChooser = chooser; }
 
     // Loads the project from its file (the list entry carries only device, name and path).
     void loadProject(const Project &project, const Matching &matching);
     bool hasProject() const { return m_loaded; }
     Project project() const { return m_project; }
     Matching matching() const { return m_matching; }
+    DeviceControl *deviceControl() const { return m_deviceControl; }
 
-    // Re-shows the open project after the page comes to the front.
+    // Re-shows the open project after the page comes to the front: macros made on the macro
+    // page become choosable.
     void refresh();
 
     // Keys typed while a key combination is being recorded.
     void typedKeyDown(const KeyCode &key);
     void typedKeyUp();
-    QList<KeyCode> typedKeys() const { return m_typedKeys; }
+
+    // Whether the last save failed, and the text the page shows about it.
+    bool saveFailedShown() const;
 
 signals:
     void recordStart(QString type);
@@ -58,12 +80,53 @@ public slots:
     void on_btnExport_clicked();
     void on_btnCopy_clicked();
     void on_btnPaste_clicked();
+    void on_treeView_clicked(const QModelIndex &index);
+    void on_treeView_expanded(const QModelIndex &index);
+    void on_treeView_collapsed(const QModelIndex &index);
+    void on_treeView_doubleClicked(const QModelIndex &index);
+    void on_deviceControl_updateProfile(Profile profile);
+    void on_deviceControl_keyCheckState(bool checked);
+    void treeItem_editFinished(int index, QString text);
+    void on_checkBoxP1_clicked(bool checked);
+    void on_checkBoxP2_clicked(bool checked);
+    void on_checkBoxP3_clicked(bool checked);
+    void on_comboBoxP1_activated(int index);
+    void on_comboBoxP2_activated(int index);
+    void on_comboBoxP3_activated(int index);
+    void on_btnLamp1_clicked();
+    void on_btnLamp2_clicked();
+    void on_btnLamp3_clicked();
+    void on_btnLamp4_clicked();
+    void on_btnLamp5_clicked();
+    void on_radioButton1_clicked();
+    void on_radioButton2_clicked();
+    void on_radioButton3_clicked();
+    void on_radioButton4_clicked();
+    void on_radioButton5_clicked();
+    void on_radioButton6_clicked();
+    void on_radioButton7_clicked();
+    void on_radioButton8_clicked();
     // Lays out the light-strip window again once a resize has settled.
     void refreshRibWin();
 
 private:
+    void buildForm();
+    void applyTexts();
+    QString text(const char *key, const QString &fallback) const;
     void save();
-    void showProject();
+    void rebuildTree();
+    void showCurrentProfile();
+    void fillSlots();
+    void showLamps();
+    void selectLamp(int lamp);
+    void setLampValue(int value);
+    void slotTicked(int slot, bool checked);
+    void slotChosen(int slot, int row);
+    int slotValue(int slot) const;
+    void setSlotValue(int slot, int value);
+    void selectProfileRow(int position, bool saveCurrent);
+    QModelIndex profileRow(int position) const;
+    TreeItem *treeItemAt(const QModelIndex &index) const;
 
     double m_scale = 1.0;
     double m_widthRatio = 1.0;
@@ -73,7 +136,32 @@ private:
     Project m_project;
     Matching m_matching;
     bool m_loaded = false;
-    QList<KeyCode> m_typedKeys;
-    QLabel *m_title;
-    QListWidget *m_profiles;
+    bool m_keySelected = false;
+    bool m_saveFailed = false;
+    // Profile index behind each row of the slot boxes.
+    QList<int> m_slotProfiles;
+    FileChooser m_fileChooser;
+    QString m_lastFolder;
+
+    QTreeView *m_tree = nullptr;
+    QStandardItemModel *m_model = nullptr;
+    QPushButton *m_btnAdd = nullptr;
+    QPushButton *m_btnDelete = nullptr;
+    QPushButton *m_btnImport = nullptr;
+    QPushButton *m_btnExport = nullptr;
+    QPushButton *m_btnCopy = nullptr;
+    QPushButton *m_btnPaste = nullptr;
+    QLabel *m_labGlobal = nullptr;
+    QLabel *m_labDownload = nullptr;
+    QLabel *m_labIndicator = nullptr;
+    QLabel *m_labStatus = nullptr;
+    QCheckBox *m_slotChecks[3] = {};
+    QLabel *m_slotLabels[3] = {};
+    QComboBox *m_slotBoxes[3] = {};
+    QWidget *m_lampGroup = nullptr;
+    QPushButton *m_lampButtons[5] = {};
+    QRadioButton *m_radios[8] = {};
+    QButtonGroup *m_radioGroup = nullptr;
+    DeviceControl *m_deviceControl = nullptr;
+    LightingControl *m_lighting = nullptr;
 };
