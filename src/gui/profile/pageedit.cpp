@@ -283,7 +283,7 @@ void PageEdit::save()
     }
     // The change stays in the page; the next successful save writes it.
     m_saveFailed = true;
-    m_labStatus->setText(text("writeFail", QStringLiteral("Write fail!")) % QLatin1Char(' ')
+    m_labStatus->setText(text("saveFail", QStringLiteral("文件无法保存：")) % QLatin1Char(' ')
         % QDir::toNativeSeparators(m_project.path()));
     m_labStatus->show();
     emit saveFailed(m_project.path());
@@ -594,7 +594,7 @@ void PageEdit::on_btnExport_clicked()
         path += QStringLiteral(".hp");
     m_lastFolder = QFileInfo(path).absolutePath();
     if (!XmlStore::writeProfileFile(path, m_project.profiles().at(position))) {
-        m_labStatus->setText(text("writeFail", QStringLiteral("Write fail!")) % QLatin1Char(' ')
+        m_labStatus->setText(text("saveFail", QStringLiteral("文件无法保存：")) % QLatin1Char(' ')
             % QDir::toNativeSeparators(path));
         m_labStatus->show();
     }
