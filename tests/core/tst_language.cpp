@@ -33,6 +33,10 @@ const char *const allKeys[] = {"welcome", "edit", "macro1", "macro2", "build", "
     "ereaseSuccess", "ereaseFail", "writeSuccess", "writeFail", "verifyFail", "verifySuccess",
     "updateSuccess"};
 
+// The program's own messages for failures it reports, after the common keys.
+const char *const failureKeys[] = {"saveFail",   "buildFail", "readFail",   "updateFail",
+                                   "importFail", "random",    "alternation"};
+
 struct RawEntry
 {
     QString key;
@@ -89,11 +93,12 @@ void TestLanguage::fileLayout()
         entries.append({line.left(equals), line.mid(equals + 1)});
     }
 
-    QCOMPARE(entries.size(), int(std::size(allKeys)));
+    QCOMPARE(entries.size(), int(std::size(allKeys)) + int(std::size(failureKeys)));
     const QSettings *settings = Language::languageText(code);
     for (int i = 0; i < entries.size(); ++i) {
         const RawEntry &entry = entries.at(i);
-        QCOMPARE(entry.key, QLatin1String(allKeys[i]));
+        const int count = int(std::size(allKeys));
+        QCOMPARE(entry.key, QLatin1String(i < count ? allKeys[i] : failureKeys[i - count]));
         QVERIFY2(!entry.value.isEmpty(), qPrintable(entry.key));
         // The INI reader would split at a comma and unquote a quotation mark.
         QVERIFY2(!entry.value.contains(QLatin1Char(',')), qPrintable(entry.key));

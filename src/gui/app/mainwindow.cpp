@@ -346,16 +346,7 @@ void MainWindow::menuLanguageEnglish()
 
 void MainWindow::showStatus(const QString &key, const QString &detail)
 {
-    QString message = text(key);
-    if (message.isEmpty()) {
-        // Until the language files carry these messages, the program words them itself.
-        const bool english = language == QLatin1String("en");
-        if (key == QLatin1String("buildFail"))
-            message = english ? QStringLiteral("Build failed：") : QStringLiteral("编译失败：");
-        else
-            message
-                = english ? QStringLiteral("Could not save the file：") : QStringLiteral("文件无法保存：");
-    }
+    const QString message = text(key);
     statusBar()->showMessage(detail.isEmpty() ? message : message + QLatin1Char(' ') + detail);
 }
 
@@ -538,13 +529,7 @@ void MainWindow::httpRequest(const QString &version, const QString &url, const Q
     dialog->setScale(m_scale);
     dialog->setText(text(QStringLiteral("updateTip")).replace(QStringLiteral("%1"), version),
         text(QStringLiteral("update")), text(QStringLiteral("cancel")));
-    QString failure = text(QStringLiteral("updateFail"));
-    if (failure.isEmpty()) {
-        failure = language == QLatin1String("en")
-            ? QStringLiteral("The download failed. Please try again later.")
-            : QStringLiteral("下载失败，请稍后再试。");
-    }
-    dialog->setFailureText(failure);
+    dialog->setFailureText(text(QStringLiteral("updateFail")));
     dialog->setUrl(url, sha256);
     connect(dialog, &UpdateDialog::closeApp, this, &MainWindow::dialogCloseApp);
     m_updateDialog = dialog;

@@ -123,16 +123,7 @@ void WriteDialog::setFileChooser(FileChooser chooser)
 
 QString WriteDialog::text(const QString &key) const
 {
-    const QString found = langText(languageText, key);
-    if (!found.isEmpty())
-        return found;
-    // Until the language files carry these messages, the window words them itself.
-    const bool english = language == QLatin1String("en");
-    if (key == QLatin1String("buildFail"))
-        return english ? QStringLiteral("Build failed：") : QStringLiteral("编译失败：");
-    if (key == QLatin1String("readFail"))
-        return english ? QStringLiteral("Could not read the file：") : QStringLiteral("文件无法读取：");
-    return found;
+    return langText(languageText, key);
 }
 
 void WriteDialog::showSource(bool fromProject)

@@ -230,10 +230,7 @@ bool PageMacro::importMacroFile(const QString &path)
     const std::optional<Macro> macro = MacroStore::importMacro(path);
     if (!macro) {
         Trace::line("pagemacro", __LINE__, QStringLiteral("import macro failed: ") + path);
-        QString message = text(QStringLiteral("importFail"));
-        if (message.isEmpty())
-            message = m_language == QLatin1String("en") ? QStringLiteral("The file holds no macro:")
-                                                        : QStringLiteral("文件中没有宏命令：");
+        const QString message = text(QStringLiteral("importFail"));
         ui->labStatus->setText(message + QLatin1Char(' ') + QDir::toNativeSeparators(path));
         ui->labStatus->show();
         return false;
