@@ -1,5 +1,6 @@
 #include "compiler.h"
 
+#include "keys/functioncatalogue.h"
 #include "keys/keytable.h"
 #include "lightingtables.h"
 
@@ -13,19 +14,7 @@ constexpr int MaxWidth = 4;
 constexpr int MaxDelay = 0xFFFF;
 constexpr int MinLaterDelay = 3;
 
-enum Mode {
-    Blank = 0,
-    KeyboardKey = 1,
-    KeyStroke = 2,
-    MacroKey = 3,
-    Multimedia = 4,
-    MouseFunction = 5,
-    ProfileSwitching = 6,
-    FnKey = 7,
-    LightingControl = 8,
-    WinLockKey = 9,
-    TapKey = 10,
-};
+using namespace FunctionCatalogue; // the function categories of Keyboard.mode
 
 quint8 low8(int value)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compiler/downloadimage.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -12,12 +14,13 @@ namespace KeyboardProtocol {
 constexpr int ReportSize = 65;
 constexpr int PayloadSize = 64;
 
-constexpr int ImageSize = 51200;
-constexpr int PageSize = 512;
-constexpr int ChunkSize = 32;
-constexpr int PageCount = 100;
-constexpr int ChunksPerPage = 16;
-constexpr int ChunkCount = PageCount * ChunksPerPage;
+// The image's geometry, as the keyboard pages it.
+constexpr int ImageSize = DownloadImage::Size;
+constexpr int PageSize = DownloadImage::PageSize;
+constexpr int ChunkSize = DownloadImage::ChunkSize;
+constexpr int PageCount = DownloadImage::PageCount;
+constexpr int ChunksPerPage = DownloadImage::ChunksPerPage;
+constexpr int ChunkCount = DownloadImage::ChunkCount;
 
 constexpr int PreviewFrameSize = 1760;
 constexpr int PreviewSliceCount = PreviewFrameSize / ChunkSize;
