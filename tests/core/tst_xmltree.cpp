@@ -1,3 +1,4 @@
+#include "model/xmlelement.h"
 #include "model/xmltree.h"
 
 #include <QDomDocument>
@@ -58,7 +59,9 @@ private slots:
         QTest::newRow("comment") << QByteArray("<!-- c --><r><!-- d --><c a=\"1\"/></r>") << false;
         QTest::newRow("text content") << QByteArray("<r>text<c a=\"1\"/>more</r>") << false;
         QTest::newRow("non-ASCII names") << QByteArray("<名 名=\"1\"><c/></名>") << false;
-        QTest::newRow("prefixed name") << QByteArray("<r x:y=\"1\"/>") << true;
+        QTest::newRow("prefixed name") << QByteArray("<r x:y=\"1\"/>") << false;
+        QTest::newRow("declaration with standalone")
+            << QByteArray("<?xml version=\"1.0\" standalone=\"yes\"?><r a=\"1\"/>") << false;
         QTest::newRow("CDATA and processing instruction")
             << QByteArray("<r><![CDATA[<x>]]><?pi data?><c index=\"3\"/></r>") << false;
     }
@@ -100,6 +103,16 @@ private slots:
         QTest::newRow("attributes run together") << QByteArray("<r a=\"1\"b=\"2\"/>");
         QTest::newRow("truncated value") << QByteArray("<r a=\"1");
         QTest::newRow("not xml") << QByteArray("hello");
+        // Malformed in ways the plain-form reader once let through.
+        QTest::newRow("declaration without version") << QByteArray("<?xml ?><r/>");
+        QTest::newRow("control character in value") << QByteArray("<r a=\"\x01\"/>");
+        QTest::newRow("NUL in value") << QByteArray("<r a=\"x\0y\"/>", 13);
+        QTest::newRow("reference to NUL") << QByteArray("<r a=\"&#0;\"/>");
+        QTest::newRow("reference to a surrogate") << QByteArray("<r a=\"&#xD800;\"/>");
+        QTest::newRow("reference beyond Unicode") << QByteArray("<r a=\"&#4294967361;\"/>");
+        QTest::newRow("malformed UTF-8") << QByteArray("<r a=\"\xFF\"/>");
+        QTest::newRow("UTF-8 of a surrogate") << QByteArray("<r a=\"\xED\xA0\x80\"/>");
+        QTest::newRow("name of a colon") << QByteArray("<r><:/></r>");
     }
 
     void rejectsWhatIsNotWellFormed()
@@ -110,6 +123,21 @@ private slots:
         QVERIFY(tree.root().isNull());
         QVERIFY(tree.root().firstChildElement("c").isNull());
         QCOMPARE(tree.root().intAttribute("a"), 0);
+    }
+
+    void writtenTextAlwaysReadsBack()
+    {
+        // A name can hold anything a user types or pastes; characters no XML file can hold are
+        // left out rather than making the whole file unreadable.
+        const uint smileyCode = 0x1F600;
+        const QString smiley = QString::fromUcs4(&smileyCode, 1);
+        const QString typed = QStringLiteral("a\tb") + QChar(0) + QChar(0x1B) + QStringLiteral("宏")
+            + QChar(0xFFFF) + QChar(0xD800) + QStringLiteral("z") + smiley;
+        XmlElement root("r");
+        root.setAttribute("name", typed);
+        XmlTree tree;
+        QVERIFY(tree.parse(root.toDocument()));
+        QCOMPARE(tree.root().attribute("name"), QStringLiteral("a\tb宏z") + smiley);
     }
 
     void numbersColoursAndPoints_data()

@@ -34,6 +34,23 @@ const char *escapeOf(ushort c)
     }
 }
 
+// Characters that no XML document can hold, not even as a reference: control characters other
+// than the three blanks, U+FFFE, U+FFFF and halves of a surrogate pair that have lost the other.
+// They are left out, because one of them would make the whole file unreadable.
+bool isWritable(const QChar *data, int size, int i)
+{
+    const ushort c = data[i].unicode();
+    if (c < 0x20)
+        return c == '\t' || c == '\n' || c == '\r';
+    if (c == 0xFFFE || c == 0xFFFF)
+        return false;
+    if (QChar::isHighSurrogate(c))
+        return i + 1 < size && QChar::isLowSurrogate(data[i + 1].unicode());
+    if (QChar::isLowSurrogate(c))
+        return i > 0 && QChar::isHighSurrogate(data[i - 1].unicode());
+    return true;
+}
+
 void appendEscaped(QByteArray &out, const QString &text)
 {
     const QChar *data = text.constData();
@@ -42,7 +59,8 @@ void appendEscaped(QByteArray &out, const QString &text)
     while (i < size) {
         // Copy a run of plain ASCII in one go; the rest goes through UTF-8.
         int run = i;
-        while (run < size && data[run].unicode() < 0x80 && !escapeOf(data[run].unicode()))
+        while (run < size && data[run].unicode() < 0x80 && data[run].unicode() >= 0x20
+            && !escapeOf(data[run].unicode()))
             ++run;
         if (run > i) {
             const int start = out.size();
@@ -53,13 +71,17 @@ void appendEscaped(QByteArray &out, const QString &text)
             i = run;
             continue;
         }
+        if (!isWritable(data, size, i)) {
+            ++i;
+            continue;
+        }
         if (const char *escape = escapeOf(data[i].unicode())) {
             out.append(escape);
             ++i;
             continue;
         }
         int wide = i;
-        while (wide < size && data[wide].unicode() >= 0x80)
+        while (wide < size && data[wide].unicode() >= 0x80 && isWritable(data, size, wide))
             ++wide;
         out.append(QString(data + i, wide - i).toUtf8());
         i = wide;

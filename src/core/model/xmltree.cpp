@@ -15,9 +15,10 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Names with a colon are the full parser's: it has rules for where a colon may stand.
 bool isNameStart(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
 bool isNameChar(char c)
@@ -108,7 +109,44 @@ int referenceLength(const char *text, int available)
     }
     if (p == digitsStart || p >= available || text[p] != ';')
         return 0;
-    return p + 1;
+    // Only references to characters XML allows; the full parser rejects the others.
+    const uint code = QByteArray(text + digitsStart, p - digitsStart).toUInt(nullptr, hex ? 16 : 10);
+    const bool allowed = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+        || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+    return allowed ? p + 1 : 0;
+}
+
+// Length of the well-formed UTF-8 sequence at text if it encodes a character XML allows, or 0.
+int utf8Length(const char *text, int available)
+{
+    const auto byte = [text](int i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    int length = 0;
+    uint code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (available < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    static const uint smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE
+        || code == 0xFFFF)
+        return 0;
+    return length;
 }
 
 QString decodeReferences(const QString &raw)
@@ -208,9 +246,17 @@ bool XmlTree::scan()
         const int end = m_data.indexOf("?>", p);
         if (end < 0)
             return false;
-        const QByteArray declaration = m_data.mid(p, end - p).toLower();
-        const int encoding = declaration.indexOf("encoding");
-        if (encoding >= 0 && declaration.indexOf("utf-8", encoding) < 0)
+        // The declarations our files carry; any other (another encoding, standalone, unusual
+        // spacing or quotes, or a malformed one) is the full parser's to judge.
+        int first = p + 5;
+        int last = end;
+        while (first < last && isSpace(d[first]))
+            ++first;
+        while (last > first && isSpace(d[last - 1]))
+            --last;
+        const QByteArray declaration = QByteArray::fromRawData(d + first, last - first);
+        if (declaration != "version=\"1.0\"" && declaration != "version=\"1.0\" encoding=\"UTF-8\""
+            && declaration != "version=\"1.0\" encoding=\"utf-8\"")
             return false;
         p = end + 2;
     }
@@ -300,7 +346,15 @@ bool XmlTree::scan()
                 const char c = d[p];
                 if (c > '&' && c != '<')
                     continue;
-                if (c == '<' || c == '\t' || c == '\n' || c == '\r')
+                if (static_cast<unsigned char>(c) >= 0x80) {
+                    // Malformed UTF-8 and characters XML forbids make the document malformed.
+                    const int length = utf8Length(d + p, end - p);
+                    if (length == 0)
+                        return false;
+                    p += length - 1;
+                    continue;
+                }
+                if (c == '<' || static_cast<unsigned char>(c) < 0x20)
                     return false; // invalid, or blanks the full parser normalises
                 if (c == '&') {
                     const int length = referenceLength(d + p, end - p + 1);
