@@ -1,19 +1,56 @@
-// poppler-qt5's annotation header still declares QLinkedList members, which the project-wide
-// deprecation cut-off hides; this file alone lets them through. It must precede every Qt header.
-#undef QT_DISABLE_DEPRECATED_BEFORE
-#define QT_DISABLE_DEPRECATED_BEFORE 0x050E00
-
 #include "guidedialog.h"
 
+#include "guidepages.h"
+#include "shell/trace.h"
 #include "ui_guidedialog.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibrary>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <memory>
-#include <poppler-qt5.h>
+namespace {
+
+// Where the renderer module is: in the library folder of the installation the executable belongs
+// to, or, for an executable of the build tree (the program, tests), where the build put it. Only
+// these fixed places are tried; no search path decides what code is loaded.
+QStringList rendererCandidates()
+{
+    const QString appDir = QDir::cleanPath(QCoreApplication::applicationDirPath());
+    QStringList candidates {QDir::cleanPath(appDir + QStringLiteral("/../")
+        + QStringLiteral(ZELT_GUIDE_MODULE_DIR) + QLatin1Char('/') + QStringLiteral(ZELT_GUIDE_MODULE_NAME))};
+    const QString buildRoot = QDir::cleanPath(QStringLiteral(ZELT_BUILD_ROOT));
+    if (appDir.startsWith(buildRoot + QLatin1Char('/')))
+        candidates.append(QStringLiteral(ZELT_GUIDE_MODULE_FILE));
+    return candidates;
+}
+
+GuidePages::RenderFunction renderer()
+{
+    // Loaded once and kept for the life of the program.
+    static const GuidePages::RenderFunction function = [] {
+        QStringList failures;
+        for (const QString &path : rendererCandidates()) {
+            if (!QFileInfo(path).isFile())
+                continue;
+            QLibrary library(path);
+            if (auto found
+                = reinterpret_cast<GuidePages::RenderFunction>(library.resolve(GuidePages::renderSymbol)))
+                return found;
+            failures.append(library.errorString());
+        }
+        ZELT_TRACE(QStringLiteral("user guide renderer not loaded: ")
+            + (failures.isEmpty() ? rendererCandidates().join(QStringLiteral(", "))
+                                  : failures.join(QStringLiteral("; "))));
+        return GuidePages::RenderFunction(nullptr);
+    }();
+    return function;
+}
+
+} // namespace
 
 GuideDialog::GuideDialog(QWidget *parent) : QDialog(parent), ui(new Ui::GuideDialog)
 {
@@ -50,11 +87,11 @@ int GuideDialog::pageCount(const QString &language)
 int GuideDialog::renderPages(const QString &pdfPath, int pageCount)
 {
     m_pages = 0;
-    std::unique_ptr<Poppler::Document> document(Poppler::Document::load(pdfPath));
-    if (!document || document->isLocked())
+    const double dpi = 100 * scale;
+    QList<QImage> images;
+    const GuidePages::RenderFunction render = renderer();
+    if (!render || !render(pdfPath, pageCount, dpi, &images))
         return 0;
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
 
     auto *area = new QScrollArea(this);
     area->setObjectName(QStringLiteral("guideArea"));
@@ -62,14 +99,8 @@ int GuideDialog::renderPages(const QString &pdfPath, int pageCount)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
-    const int pages = qMin(pageCount, document->numPages());
-    const double dpi = 100 * scale;
     int lastHeight = 0;
-    for (int i = 0; i < pages; ++i) {
-        std::unique_ptr<Poppler::Page> page(document->page(i));
-        if (!page)
-            continue;
-        const QImage image = page->renderToImage(dpi, dpi);
+    for (const QImage &image : qAsConst(images)) {
         auto *label = new QLabel;
         label->setPixmap(QPixmap::fromImage(image));
         layout->addWidget(label);

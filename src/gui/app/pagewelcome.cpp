@@ -9,6 +9,8 @@
 #include "shellprompts.h"
 #include "ui_pagewelcome.h"
 
+#include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QStandardItemModel>
@@ -34,6 +36,7 @@ PageWelcome::PageWelcome(QWidget *parent)
     ui->rightLayout->setStyleSheet(column.arg(QStringLiteral("rightLayout")));
     ui->labService->setText(QStringLiteral("客户服务邮箱\n") + ShellSettings::serviceEmail());
     ui->labSupport->setText(QStringLiteral("技术支持邮箱\n") + ShellSettings::supportEmail());
+    ui->labQRcode->installEventFilter(this);
     setScale(1.0);
 }
 
@@ -81,11 +84,12 @@ void PageWelcome::applySizes()
 
     const int logoSide = qMax(1, px(150));
     ui->labLogo->setFixedSize(logoSide, logoSide);
-    ui->labLogo->setPixmap(QPixmap(QStringLiteral(":/image/logo1.png"))
-                               .scaled(logoSide, logoSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui->labLogo->setPixmap(scaledImage(QStringLiteral(":/image/logo1.png"), logoSide));
     ui->labQRcode->setFixedSize(logoSide, logoSide);
-    ui->labQRcode->setPixmap(QPixmap(QStringLiteral(":/image/tamor_68.png"))
-                                 .scaled(logoSide, logoSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The code shows with the English texts only; it is drawn when it first shows.
+    m_qrSide = 0;
+    if (ui->labQRcode->isVisible())
+        showQrCode();
     ui->labTip->setFixedWidth(px(230));
     ui->labService->setContentsMargins(0, px(16), 0, 0);
     ui->labSupport->setContentsMargins(0, px(16), 0, 0);
@@ -113,6 +117,29 @@ void PageWelcome::applySizes()
     header.setBold(true);
     ui->labDevice->setFont(header);
     ui->labProject->setFont(header);
+}
+
+QPixmap PageWelcome::scaledImage(const QString &path, int side)
+{
+    // Through QImage rather than QPixmap: a loaded QPixmap stays in the pixmap cache at full
+    // size, and only the scaled copy is ever shown.
+    return QPixmap::fromImage(QImage(path).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void PageWelcome::showQrCode()
+{
+    const int side = qMax(1, int(150 * scale));
+    if (side == m_qrSide)
+        return;
+    m_qrSide = side;
+    ui->labQRcode->setPixmap(scaledImage(QStringLiteral(":/image/tamor_68.png"), side));
+}
+
+bool PageWelcome::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->labQRcode && event->type() == QEvent::Show)
+        showQrCode();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PageWelcome::setLanguage(QSettings *settings, const QString &code)

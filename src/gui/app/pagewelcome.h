@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class ProjectDialog;
+class QPixmap;
 class QSettings;
 class QStandardItemModel;
 
@@ -54,9 +55,14 @@ public slots:
     void on_devListView_clicked(const QModelIndex &index);
     void on_proListView_clicked(const QModelIndex &index);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void openProjectDialog(const QString &preselectedDevice);
     void applySizes();
+    void showQrCode();
+    static QPixmap scaledImage(const QString &path, int side);
     QString text(const QString &key) const;
 
     Ui::PageWelcome *ui;
@@ -69,4 +75,6 @@ private:
     QList<Project> projectList;
     QStandardItemModel *projectModel;
     QPointer<ProjectDialog> dialog;
+    // Side of the code image the label holds; 0 until it is drawn at the current size.
+    int m_qrSide = 0;
 };

@@ -154,8 +154,8 @@ void PageEdit::buildForm()
     m_labStatus->hide();
     left->addWidget(m_labStatus);
 
-    auto *right = new QVBoxLayout;
-    layout->addLayout(right, 1);
+    m_editorColumn = new QVBoxLayout;
+    layout->addLayout(m_editorColumn, 1);
     auto *editButtons = new QHBoxLayout;
     m_btnCopy = makeButton("btnCopy");
     m_btnPaste = makeButton("btnPaste");
@@ -164,17 +164,43 @@ void PageEdit::buildForm()
     editButtons->addStretch(1);
     editButtons->addWidget(m_btnCopy);
     editButtons->addWidget(m_btnPaste);
-    right->addLayout(editButtons);
+    m_editorColumn->addLayout(editButtons);
+
+    connectControls();
+}
+
+DeviceControl *PageEdit::deviceControl()
+{
+    if (!m_deviceControl)
+        buildEditor();
+    return m_deviceControl;
+}
+
+void PageEdit::buildEditor()
+{
+    // The key and lighting editors are the bulk of the page; the program starts on the welcome
+    // page, so they are built when a project is first shown.
     m_deviceControl = new DeviceControl(this);
     m_deviceControl->setObjectName(QStringLiteral("deviceControl"));
-    right->addWidget(m_deviceControl, 1);
+    m_editorColumn->addWidget(m_deviceControl, 1);
     m_lighting = new LightingControl(m_deviceControl);
     m_lighting->setObjectName(QStringLiteral("lightingControl"));
     m_lighting->attach(m_deviceControl);
 
-    QMetaObject::connectSlotsByName(this);
+    connect(m_deviceControl, &DeviceControl::updateProfile, this, &PageEdit::on_deviceControl_updateProfile);
+    connect(m_deviceControl, &DeviceControl::keyCheckState, this, &PageEdit::on_deviceControl_keyCheckState);
     connect(m_deviceControl, &DeviceControl::recordStart, this, &PageEdit::recordStart);
     connect(m_deviceControl, &DeviceControl::recordStop, this, &PageEdit::recordStop);
+
+    // What the page was told before the editors existed.
+    if (m_scaleGiven) {
+        m_deviceControl->setScale(m_scale);
+        m_lighting->setScale(m_scale);
+    }
+    if (m_languageGiven) {
+        m_deviceControl->setLanguage(m_languageText, m_language);
+        m_lighting->setLanguage(m_languageText);
+    }
 }
 
 QString PageEdit::text(const char *key, const QString &fallback) const
@@ -205,8 +231,11 @@ void PageEdit::setScale(double scale)
     font.setPixelSize(qMax(1, int(14 * scale)));
     setFont(font);
     m_tree->setMinimumWidth(int(240 * scale));
-    m_deviceControl->setScale(scale);
-    m_lighting->setScale(scale);
+    m_scaleGiven = true;
+    if (m_deviceControl) {
+        m_deviceControl->setScale(scale);
+        m_lighting->setScale(scale);
+    }
     if (m_loaded)
         rebuildTree();
 }
@@ -221,8 +250,11 @@ void PageEdit::setLanguage(QSettings *languageText, const QString &language)
     m_languageText = languageText;
     m_language = language;
     applyTexts();
-    m_deviceControl->setLanguage(languageText, language);
-    m_lighting->setLanguage(languageText);
+    m_languageGiven = true;
+    if (m_deviceControl) {
+        m_deviceControl->setLanguage(languageText, language);
+        m_lighting->setLanguage(languageText);
+    }
     if (m_loaded)
         rebuildTree();
 }
@@ -250,23 +282,27 @@ void PageEdit::loadProject(const Project &project, const Matching &matching)
     m_labStatus->hide();
     m_saveFailed = false;
     rebuildTree();
-    m_deviceControl->showPage(DeviceControl::Page::Keys);
+    deviceControl()->showPage(DeviceControl::Page::Keys);
     showCurrentProfile();
 }
 
 void PageEdit::refresh()
 {
-    m_deviceControl->reloadMacros();
+    // An editor not built yet reads the macro store when it is.
+    if (m_deviceControl)
+        m_deviceControl->reloadMacros();
 }
 
 void PageEdit::typedKeyDown(const KeyCode &key)
 {
-    m_deviceControl->typedKeyDown(key);
+    if (m_deviceControl)
+        m_deviceControl->typedKeyDown(key);
 }
 
 void PageEdit::typedKeyUp()
 {
-    m_deviceControl->typedKeyUp();
+    if (m_deviceControl)
+        m_deviceControl->typedKeyUp();
 }
 
 bool PageEdit::saveFailedShown() const
@@ -293,10 +329,10 @@ void PageEdit::showCurrentProfile()
 {
     const int position = ModelRules::currentProfilePosition(m_project);
     if (position < 0) {
-        m_deviceControl->setProfile(Profile(), m_matching);
+        deviceControl()->setProfile(Profile(), m_matching);
         return;
     }
-    m_deviceControl->setProfile(m_project.profiles().at(position), m_matching);
+    deviceControl()->setProfile(m_project.profiles().at(position), m_matching);
 }
 
 QModelIndex PageEdit::profileRow(int position) const
@@ -463,6 +499,11 @@ void PageEdit::setLampValue(int value)
     save();
 }
 
+void PageEdit::indicatorChosen(int choice)
+{
+    setLampValue(lampValues[choice]);
+}
+
 void PageEdit::selectProfileRow(int position, bool saveCurrent)
 {
     const QList<Profile> profiles = m_project.profiles();
@@ -474,8 +515,8 @@ void PageEdit::selectProfileRow(int position, bool saveCurrent)
         item->setExpanded(true);
     m_tree->setCurrentIndex(m_model->index(0, 0, row));
     m_project.setCurrent(profiles.at(position).index());
-    m_deviceControl->showPage(DeviceControl::Page::Keys);
-    m_deviceControl->setProfile(profiles.at(position), m_matching);
+    deviceControl()->showPage(DeviceControl::Page::Keys);
+    deviceControl()->setProfile(profiles.at(position), m_matching);
     if (saveCurrent)
         save();
 }
@@ -494,7 +535,7 @@ void PageEdit::on_treeView_clicked(const QModelIndex &index)
             selectProfileRow(position, true);
             m_tree->setCurrentIndex(index);
         }
-        m_deviceControl->showPage(DeviceControl::Page(index.data(PageRole).toInt()));
+        deviceControl()->showPage(DeviceControl::Page(index.data(PageRole).toInt()));
     }
 }
 
@@ -554,7 +595,7 @@ void PageEdit::on_btnDelete_clicked()
     m_project.setCurrent(profiles.first().index());
     save();
     rebuildTree();
-    m_deviceControl->showPage(DeviceControl::Page::Keys);
+    deviceControl()->showPage(DeviceControl::Page::Keys);
     showCurrentProfile();
 }
 
@@ -633,102 +674,8 @@ void PageEdit::on_deviceControl_keyCheckState(bool checked)
     emit keyCheckState(checked);
 }
 
-void PageEdit::on_checkBoxP1_clicked(bool checked)
-{
-    slotTicked(0, checked);
-}
-
-void PageEdit::on_checkBoxP2_clicked(bool checked)
-{
-    slotTicked(1, checked);
-}
-
-void PageEdit::on_checkBoxP3_clicked(bool checked)
-{
-    slotTicked(2, checked);
-}
-
-void PageEdit::on_comboBoxP1_activated(int index)
-{
-    slotChosen(0, index);
-}
-
-void PageEdit::on_comboBoxP2_activated(int index)
-{
-    slotChosen(1, index);
-}
-
-void PageEdit::on_comboBoxP3_activated(int index)
-{
-    slotChosen(2, index);
-}
-
-void PageEdit::on_btnLamp1_clicked()
-{
-    selectLamp(1);
-}
-
-void PageEdit::on_btnLamp2_clicked()
-{
-    selectLamp(2);
-}
-
-void PageEdit::on_btnLamp3_clicked()
-{
-    selectLamp(3);
-}
-
-void PageEdit::on_btnLamp4_clicked()
-{
-    selectLamp(4);
-}
-
-void PageEdit::on_btnLamp5_clicked()
-{
-    selectLamp(5);
-}
-
-void PageEdit::on_radioButton1_clicked()
-{
-    setLampValue(lampValues[0]);
-}
-
-void PageEdit::on_radioButton2_clicked()
-{
-    setLampValue(lampValues[1]);
-}
-
-void PageEdit::on_radioButton3_clicked()
-{
-    setLampValue(lampValues[2]);
-}
-
-void PageEdit::on_radioButton4_clicked()
-{
-    setLampValue(lampValues[3]);
-}
-
-void PageEdit::on_radioButton5_clicked()
-{
-    setLampValue(lampValues[4]);
-}
-
-void PageEdit::on_radioButton6_clicked()
-{
-    setLampValue(lampValues[5]);
-}
-
-void PageEdit::on_radioButton7_clicked()
-{
-    setLampValue(lampValues[6]);
-}
-
-void PageEdit::on_radioButton8_clicked()
-{
-    setLampValue(lampValues[7]);
-}
-
 void PageEdit::refreshRibWin()
 {
-    m_lighting->refreshRibWin();
+    if (m_lighting)
+        m_lighting->refreshRibWin();
 }

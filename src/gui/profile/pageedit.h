@@ -22,6 +22,7 @@ class QRadioButton;
 class QSettings;
 class QStandardItemModel;
 class QTreeView;
+class QVBoxLayout;
 class TreeItem;
 
 // The editing page of an open project: the profile tree with add, delete, rename, import and
@@ -52,7 +53,8 @@ public:
     bool hasProject() const { return m_loaded; }
     Project project() const { return m_project; }
     Matching matching() const { return m_matching; }
-    DeviceControl *deviceControl() const { return m_deviceControl; }
+    // The editor of the current profile, built on first use.
+    DeviceControl *deviceControl();
 
     // Re-shows the open project after the page comes to the front: macros made on the macro
     // page become choosable.
@@ -111,6 +113,8 @@ public slots:
 
 private:
     void buildForm();
+    void connectControls();
+    void buildEditor();
     void applyTexts();
     QString text(const char *key, const QString &fallback) const;
     void save();
@@ -120,6 +124,8 @@ private:
     void showLamps();
     void selectLamp(int lamp);
     void setLampValue(int value);
+    // One of the eight indicator radios, 0..7.
+    void indicatorChosen(int choice);
     void slotTicked(int slot, bool checked);
     void slotChosen(int slot, int row);
     int slotValue(int slot) const;
@@ -129,6 +135,8 @@ private:
     TreeItem *treeItemAt(const QModelIndex &index) const;
 
     double m_scale = 1.0;
+    bool m_scaleGiven = false;
+    bool m_languageGiven = false;
     double m_widthRatio = 1.0;
     QSettings *m_languageText = nullptr;
     QString m_language = QStringLiteral("zh");
@@ -162,6 +170,7 @@ private:
     QPushButton *m_lampButtons[5] = {};
     QRadioButton *m_radios[8] = {};
     QButtonGroup *m_radioGroup = nullptr;
+    QVBoxLayout *m_editorColumn = nullptr;
     DeviceControl *m_deviceControl = nullptr;
     LightingControl *m_lighting = nullptr;
 };
