@@ -82,17 +82,35 @@ QString PageMacro::text(const QString &key) const
     return langText(m_languageText, key);
 }
 
-void PageMacro::setScale(double scale)
+void PageMacro::setVisible(bool visible)
 {
-    m_scale = scale;
+    // Fonts load their faces as soon as they are set, and the record icon its renderer; the
+    // program starts on another page, so the page takes them just before it first shows.
+    if (visible && !m_shownOnce) {
+        m_shownOnce = true;
+        applyFonts();
+        showRecordButton();
+    }
+    QWidget::setVisible(visible);
+}
+
+void PageMacro::applyFonts()
+{
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, int(14 * scale)));
+    font.setPixelSize(qMax(1, int(14 * m_scale)));
     setFont(font);
     QFont title = font;
-    title.setPixelSize(qMax(1, int(16 * scale)));
+    title.setPixelSize(qMax(1, int(16 * m_scale)));
     title.setBold(true);
     for (QLabel *label : {ui->labMacros, ui->labRecording, ui->labProperty})
         label->setFont(title);
+}
+
+void PageMacro::setScale(double scale)
+{
+    m_scale = scale;
+    if (m_shownOnce)
+        applyFonts();
     ui->boxMacros->setFixedWidth(int(260 * scale));
     ui->boxSide->setFixedWidth(int(260 * scale));
     ui->lineEdit3->setFixedWidth(int(70 * scale));
@@ -149,9 +167,11 @@ void PageMacro::applyTexts()
 
 void PageMacro::showRecordButton()
 {
-    const QString icon = m_recording ? QStringLiteral(":/image/icon_record2.svg")
-                                     : QStringLiteral(":/image/icon_record1.svg");
-    ui->btnRecord->setIcon(QIcon(icon));
+    if (m_shownOnce) {
+        const QString icon = m_recording ? QStringLiteral(":/image/icon_record2.svg")
+                                         : QStringLiteral(":/image/icon_record1.svg");
+        ui->btnRecord->setIcon(QIcon(icon));
+    }
     const QString caption = text(m_recording ? QStringLiteral("stop") : QStringLiteral("record"));
     ui->btnRecord->setText(!caption.isEmpty() ? caption
             : m_recording                     ? QStringLiteral("停止")

@@ -33,6 +33,7 @@ public:
 
     void setScale(double scale);
     void setLanguage(QSettings *languageText, const QString &language);
+    void setVisible(bool visible) override;
 
     // The macro table as the page holds it (the same as the store after every change).
     QList<Macro> macroList() const { return m_macros; }
@@ -97,6 +98,7 @@ private:
     QString text(const QString &key) const;
     void applyTexts();
     void showRecordButton();
+    void applyFonts();
     void addMacroRow(const Macro &macro);
     void appendMacro(Macro macro);
     void rebuildEvents();
@@ -121,6 +123,8 @@ private:
     QSettings *m_languageText = nullptr;
     QString m_language = QStringLiteral("zh");
     double m_scale = 1.0;
+    // Fonts and the record icon are applied once the page has been shown.
+    bool m_shownOnce = false;
     QList<Macro> m_macros;
     int m_selectedMacro = -1;
     int m_selectedIndex = 0;
