@@ -2,6 +2,8 @@
 // QMainWindow with a menu bar and a label) built into this benchmark: the time from starting
 // the process to the first painted window, and the resident memory at that moment. Runs under
 // the display in DISPLAY, or starts its own Xvfb. Reports medians and ratios; never fails.
+// The two programs run in turns, so the ratio of each pair is also reported: on a shared machine
+// its median follows a changing load better than the ratio of the two medians.
 //
 //   bench_startup [PATH/TO/varnok-zelt] [RUNS]
 #include "app/startupreport.h"
@@ -124,7 +126,7 @@ int main(int argc, char *argv[])
     // A data folder of its own, laid down by the first run like a first start would.
     env.insert(QStringLiteral("ZELT_DATA_DIR"), scratch.filePath(QStringLiteral("data")));
     // Each run is a new process: the single-instance guard must not see the previous one.
-    QVector<double> appMs, appMb, bareMs, bareMb;
+    QVector<double> appMs, appMb, bareMs, bareMb, pairRatio, pairMb;
     runOnce(program, {}, env, reportFile); // warm-up: page cache, font cache, data folder
     runOnce(self, {QStringLiteral("--bare-window")}, env, reportFile);
     for (int i = 0; i < runs; ++i) {
@@ -138,17 +140,32 @@ int main(int argc, char *argv[])
             appMs.append(zelt.ms);
             appMb.append(zelt.rssMb);
         }
+        if (bare.ms > 0 && zelt.ms >= 0) {
+            pairRatio.append(zelt.ms / bare.ms);
+            pairMb.append(zelt.rssMb - bare.rssMb);
+        }
     }
     if (xvfb.state() != QProcess::NotRunning) {
         xvfb.terminate();
         xvfb.waitForFinished(3000);
     }
     const double ta = median(appMs), tb = median(bareMs), ma = median(appMb), mb = median(bareMb);
+    const auto range = [](QVector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.isEmpty()
+            ? QByteArray("-")
+            : QByteArray::number(values.first(), 'f', 1) + ".." + QByteArray::number(values.last(), 'f', 1);
+    };
     std::printf("start-up to first painted window, median of %d runs\n", runs);
-    std::printf("  bare Qt window : %8.1f ms  %7.1f MB resident\n", tb, mb);
-    std::printf("  varnok-zelt    : %8.1f ms  %7.1f MB resident\n", ta, ma);
+    std::printf(
+        "  bare Qt window : %8.1f ms  %7.1f MB resident   (%s ms)\n", tb, mb, range(bareMs).constData());
+    std::printf(
+        "  varnok-zelt    : %8.1f ms  %7.1f MB resident   (%s ms)\n", ta, ma, range(appMs).constData());
     if (ta > 0 && tb > 0)
         std::printf(
             "  ratio          : %8.2f x   %+7.1f MB   (targets: <= 1.30 x, <= +15 MB)\n", ta / tb, ma - mb);
+    if (!pairRatio.isEmpty())
+        std::printf("  pairwise       : %8.2f x   %+7.1f MB   (median of %d pairs, ratios %s)\n",
+            median(pairRatio), median(pairMb), int(pairRatio.size()), range(pairRatio).constData());
     return 0;
 }
