@@ -84,10 +84,12 @@ void PageWelcome::applySizes()
 
     const int logoSide = qMax(1, px(150));
     ui->labLogo->setFixedSize(logoSide, logoSide);
-    ui->labLogo->setPixmap(scaledImage(QStringLiteral(":/image/logo1.png"), logoSide));
+    if (logoSide != m_logoSide) {
+        m_logoSide = logoSide;
+        ui->labLogo->setPixmap(scaledImage(QStringLiteral(":/image/logo1.png"), logoSide));
+    }
     ui->labQRcode->setFixedSize(logoSide, logoSide);
     // The code shows with the English texts only; it is drawn when it first shows.
-    m_qrSide = 0;
     if (ui->labQRcode->isVisible())
         showQrCode();
     ui->labTip->setFixedWidth(px(230));
@@ -106,8 +108,11 @@ void PageWelcome::applySizes()
                          "QListView::item:selected{background:transparent;}"
                          "QListView::item:selected:hover{background:rgb(204,232,255);}")
               .arg(px(10));
-    ui->devListView->setStyleSheet(listStyle);
-    ui->proListView->setStyleSheet(listStyle);
+    // Setting a style sheet restyles the whole list even when it is the same one.
+    if (ui->devListView->styleSheet() != listStyle) {
+        ui->devListView->setStyleSheet(listStyle);
+        ui->proListView->setStyleSheet(listStyle);
+    }
 
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(qMax(1, px(14)));

@@ -75,6 +75,7 @@ private:
     QList<Project> projectList;
     QStandardItemModel *projectModel;
     QPointer<ProjectDialog> dialog;
-    // Side of the code image the label holds; 0 until it is drawn at the current size.
+    // Sides of the logo and code images the labels hold; 0 until drawn.
+    int m_logoSide = 0;
     int m_qrSide = 0;
 };
