@@ -24,7 +24,11 @@ constexpr int WmMButtonUp = 0x0208;
 void MainWindow::registerDeviceNotifications()
 {
     deviceWatcher = DeviceWatcher::create(this);
+#ifdef Q_OS_WIN
+    // Device-interface notifications are sent to a native window; asking for its handle creates
+    // it now. Elsewhere the watcher needs no window, which is then created when it first shows.
     deviceWatcher->registerWindow(quintptr(winId()));
+#endif
     connect(deviceWatcher, &DeviceWatcher::devicesChanged, this, &MainWindow::refreshDevices);
 
     inputCapture = InputCapture::create(this, this);
