@@ -315,8 +315,12 @@ QList<Matching> readMatchings(const QString &folder)
 {
     QList<Matching> matchings;
     const QDir dir(folder);
-    const QStringList files = dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    // Matched by suffix rather than a name filter: a wildcard pattern would load the regular
+    // expression engine at every start for this one list.
+    const QStringList files = dir.entryList(QDir::Files, QDir::Name);
     for (const QString &file : files) {
+        if (!file.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+            continue;
         const Matching matching = readMatching(dir.filePath(file));
         if (!matching.device().isEmpty())
             matchings.append(matching);
