@@ -4,7 +4,9 @@
 
 namespace AtomicFile {
 
-bool write(const QString &path, const QByteArray &bytes, QString *errorText)
+namespace {
+
+bool writeOnce(const QString &path, const QByteArray &bytes, QString *errorText)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -31,6 +33,16 @@ bool write(const QString &path, const QByteArray &bytes, QString *errorText)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool write(const QString &path, const QByteArray &bytes, QString *errorText)
+{
+    // The sync before the rename is not restarted when a signal interrupts it, so one failure
+    // may be a passing one; a full disk or a refused folder fails the second time as well. The
+    // target is untouched by a failed attempt either way.
+    return writeOnce(path, bytes, errorText) || writeOnce(path, bytes, errorText);
 }
 
 } // namespace AtomicFile
