@@ -30,7 +30,7 @@ bool EmulatorServer::listen(const QString &path, QString *error)
         return false;
     }
     QLocalServer::removeServer(path);
-    // Only the owner may connect: the socket stands for a device of the user's session.
+    // Only the owner may connect: the socket stands for a device plugged into this user's desk.
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (m_server->listen(path))
         return true;

@@ -522,26 +522,23 @@ QPoint XmlNode::pointAttribute(const char *name) const
     return pointFromText(found ? m_tree->utf8(found->value) : QByteArray());
 }
 
-XmlNode XmlNode::firstChildElement(const char *name) const
+XmlNode XmlNode::elementFrom(int index, const char *name) const
 {
-    if (isNull())
-        return {};
-    for (int i = m_tree->m_nodes.at(m_index).firstChild; i >= 0; i = m_tree->m_nodes.at(i).nextSibling) {
+    for (int i = index; i >= 0; i = m_tree->m_nodes.at(i).nextSibling) {
         if (!name || m_tree->nameIs(m_tree->m_nodes.at(i).name, name))
             return XmlNode(m_tree, i);
     }
     return {};
 }
 
+XmlNode XmlNode::firstChildElement(const char *name) const
+{
+    return isNull() ? XmlNode() : elementFrom(m_tree->m_nodes.at(m_index).firstChild, name);
+}
+
 XmlNode XmlNode::nextSiblingElement(const char *name) const
 {
-    if (isNull())
-        return {};
-    for (int i = m_tree->m_nodes.at(m_index).nextSibling; i >= 0; i = m_tree->m_nodes.at(i).nextSibling) {
-        if (!name || m_tree->nameIs(m_tree->m_nodes.at(i).name, name))
-            return XmlNode(m_tree, i);
-    }
-    return {};
+    return isNull() ? XmlNode() : elementFrom(m_tree->m_nodes.at(m_index).nextSibling, name);
 }
 
 QColor colorFromText(const QByteArray &text)

@@ -32,6 +32,9 @@ public:
     XmlNode nextSiblingElement(const char *name = nullptr) const;
 
 private:
+    // The first element from index on along its siblings, of the given name if one is given.
+    XmlNode elementFrom(int index, const char *name) const;
+
     const XmlTree *m_tree = nullptr;
     int m_index = -1;
 };
