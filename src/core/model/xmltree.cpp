@@ -262,8 +262,8 @@ bool XmlTree::scan()
     }
     skipSpace();
 
-    QVarLengthArray<int, 16> open; // element indices from the root down
-    QVarLengthArray<int, 16> lastChild; // last child of each open element
+    OpenElements open; // element indices from the root down
+    OpenElements lastChild; // last child of each open element
     bool rootDone = false;
     while (true) {
         skipSpace();
@@ -297,16 +297,9 @@ bool XmlTree::scan()
         if (!readName(node.name))
             return false;
         node.firstAttribute = m_attributes.size();
-        const int index = m_nodes.size();
-        if (!open.isEmpty()) {
-            if (lastChild.last() < 0)
-                m_nodes[open.last()].firstChild = index;
-            else
-                m_nodes[lastChild.last()].nextSibling = index;
-            lastChild.last() = index;
-        } else if (index != 0) {
+        if (open.isEmpty() && !m_nodes.isEmpty())
             return false;
-        }
+        const int index = linkNextNode(open, lastChild);
         bool selfClosing = false;
         while (true) {
             const int before = p;
@@ -387,6 +380,21 @@ bool XmlTree::scan()
     }
 }
 
+int XmlTree::linkNextNode(const OpenElements &open, OpenElements &lastChild)
+{
+    // The node about to be appended becomes the first child of the innermost open element, or
+    // the next sibling of that element's last child.
+    const int index = m_nodes.size();
+    if (!open.isEmpty()) {
+        if (lastChild.last() < 0)
+            m_nodes[open.last()].firstChild = index;
+        else
+            m_nodes[lastChild.last()].nextSibling = index;
+        lastChild.last() = index;
+    }
+    return index;
+}
+
 XmlTree::Span XmlTree::store(const QString &text)
 {
     Span span;
@@ -402,8 +410,8 @@ bool XmlTree::parseWithStreamReader()
     m_data.clear();
     QXmlStreamReader reader(source);
     reader.setNamespaceProcessing(false);
-    QVarLengthArray<int, 16> open;
-    QVarLengthArray<int, 16> lastChild;
+    OpenElements open;
+    OpenElements lastChild;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
@@ -415,14 +423,7 @@ bool XmlTree::parseWithStreamReader()
                 m_attributes.append(
                     {store(attribute.qualifiedName().toString()), store(attribute.value().toString())});
             node.attributeCount = attributes.size();
-            const int index = m_nodes.size();
-            if (!open.isEmpty()) {
-                if (lastChild.last() < 0)
-                    m_nodes[open.last()].firstChild = index;
-                else
-                    m_nodes[lastChild.last()].nextSibling = index;
-                lastChild.last() = index;
-            }
+            const int index = linkNextNode(open, lastChild);
             m_nodes.append(node);
             open.append(index);
             lastChild.append(-1);

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVector>
 
 class XmlTree;
@@ -77,7 +78,11 @@ private:
         int nextSibling = -1;
     };
 
+    using OpenElements = QVarLengthArray<int, 16>;
+
     bool scan();
+    // Links the node that is appended next into the tree; returns its index.
+    int linkNextNode(const OpenElements &open, OpenElements &lastChild);
     bool parseWithStreamReader();
     void clear();
     Span store(const QString &text);
