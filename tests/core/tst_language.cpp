@@ -35,7 +35,10 @@ const char *const allKeys[] = {"welcome", "edit", "macro1", "macro2", "build", "
 
 // The program's own messages for failures it reports, after the common keys.
 const char *const failureKeys[] = {"saveFail",   "buildFail", "readFail",   "updateFail",
-                                   "importFail", "random",    "alternation"};
+                                   "importFail", "random",    "alternation",
+    // The keyboard link.
+    "noKeyboard", "failNoAnswer", "failRefused", "failUnplugged", "failDataDiffer", "failIncomplete",
+    "keyboardConnected", "keyboardNone", "keyboardSearching", "previewFail"};
 
 struct RawEntry
 {
