@@ -40,7 +40,10 @@ const char *const failureKeys[] = {"saveFail",   "buildFail", "readFail",   "upd
                                    "readMissing", "readNotRegular", "readTooLarge", "readTooDeep",
                                    "readMalformed", "readNoRoot", "readNoProfile", "readNoMacro",
                                    "readCannotOpen", "readTooMany", "readDuplicate", "readNameTooLong",
-                                   "readBadName"};
+                                   "readBadName",
+    // The keyboard link.
+    "noKeyboard", "failNoAnswer", "failRefused", "failUnplugged", "failDataDiffer", "failIncomplete",
+    "keyboardConnected", "keyboardNone", "keyboardSearching", "previewFail"};
 
 struct RawEntry
 {

@@ -32,7 +32,7 @@ Result zeltc(const QStringList &args, const QString &socketPath)
 {
     QProcess process;
     process.setProcessEnvironment(environment(socketPath));
-    process.start(QStringLiteral(ZELTC_PATH), args);
+    process.start(QStringLiteral(ZELTC_TESTING_PATH), args);
     Result result;
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -209,7 +209,7 @@ void TestZeltcDevice::downloadFailsUnderFaults_data()
     QTest::newRow("unplugged while writing")
         << QStringList {QStringLiteral("unplug@500")} << QStringLiteral("Write fail!");
     QTest::newRow("identify refused")
-        << QStringList {QStringLiteral("identify-wrong-header@*")} << QStringLiteral("no keyboard");
+        << QStringList {QStringLiteral("identify-wrong-header@*")} << QStringLiteral("No keyboard found");
 }
 
 void TestZeltcDevice::downloadFailsUnderFaults()
@@ -236,7 +236,7 @@ void TestZeltcDevice::downloadForAnotherModelFindsNoKeyboard()
     const QByteArray before = TestSupport::readAll(m_memory);
     const Result result = zeltc({QStringLiteral("download"), other}, m_socket);
     QCOMPARE(result.exitCode, 1);
-    QVERIFY(result.err.contains(QLatin1String("no keyboard \"VARNOK Sorel\" found")));
+    QVERIFY2(result.err.contains(QLatin1String("No keyboard found: no \"VARNOK Sorel\" answered")), qPrintable(result.err));
     QCOMPARE(emulator.stop(), 0);
     QCOMPARE(TestSupport::readAll(m_memory), before);
 }

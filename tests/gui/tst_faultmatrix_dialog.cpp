@@ -105,7 +105,8 @@ void TestFaultMatrixDialog::everyFaultAtEveryPhase()
         keyboard->addFault(f);
     press("btnOk");
     QVERIFY(waitUntilIdle());
-    QCOMPARE(status(), text);
+    // A failure goes on to say what happened and what to try.
+    QVERIFY2(status() == text || status().startsWith(text + QLatin1Char(' ')), qPrintable(status()));
     if (text == QLatin1String("Update success!")) {
         QVERIFY2(keyboard->memory() == image, "success shown with another image in the keyboard");
         QCOMPARE(child<QProgressBar>("progressBar")->value(), 100);

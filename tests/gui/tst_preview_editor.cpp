@@ -5,6 +5,7 @@
 #include "lighting/lightmodetitle.h"
 #include "model/modelrules.h"
 #include "model/xmlstore.h"
+#include "shell/language.h"
 #include "testsupport.h"
 
 #include <QComboBox>
@@ -24,7 +25,8 @@ private slots:
     void cleanup();
     void previewSendsEditedPreset();
     void customKeyColoursLeadTheFrame();
-    void noMatchingKeyboardDoesNothing();
+    void noKeyboardIsTold_data();
+    void noKeyboardIsTold();
     void brokenStreamStillEnablesButton();
 
 private:
@@ -118,19 +120,30 @@ void TestPreviewEditor::customKeyColoursLeadTheFrame()
     QCOMPARE(int(quint8(frame.at(1728))), 10);
 }
 
-void TestPreviewEditor::noMatchingKeyboardDoesNothing()
+void TestPreviewEditor::noKeyboardIsTold_data()
 {
-    Matching other = m_matching;
-    other.setDevice(QStringLiteral("VARNOK Sorel"));
-    open(ModelRules::newProfile(1, other), other);
-    QTest::mouseClick(previewButton(), Qt::LeftButton);
-    QVERIFY(previewButton()->isEnabled());
-    QVERIFY(!m_control->previewRunning());
+    QTest::addColumn<bool>("otherModel");
+    QTest::newRow("keyboard of another model") << true;
+    QTest::newRow("no keyboard at all") << false;
+}
 
-    VirtualTransport::active()->removeAllKeyboards();
-    open(ModelRules::newProfile(1, m_matching), m_matching);
+void TestPreviewEditor::noKeyboardIsTold()
+{
+    QFETCH(bool, otherModel);
+    m_control->setLanguage(Language::languageText(QStringLiteral("en")));
+    Matching matching = m_matching;
+    if (otherModel)
+        matching.setDevice(QStringLiteral("VARNOK Sorel"));
+    else
+        VirtualTransport::active()->removeAllKeyboards();
+    open(ModelRules::newProfile(1, matching), matching);
+    QSignalSpy told(m_control, &LightingControl::deviceMessage);
     QTest::mouseClick(previewButton(), Qt::LeftButton);
-    QVERIFY(previewButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(previewButton()->isEnabled(), 20000);
+    QVERIFY(!m_control->previewRunning());
+    QCOMPARE(told.count(), 1);
+    QVERIFY2(told.at(0).at(0).toString().startsWith(QStringLiteral("No keyboard found.")),
+        qPrintable(told.at(0).at(0).toString()));
 }
 
 void TestPreviewEditor::brokenStreamStillEnablesButton()
@@ -142,10 +155,12 @@ void TestPreviewEditor::brokenStreamStillEnablesButton()
     fault.occurrence = 3;
     keyboard->addFault(fault);
     open(ModelRules::newProfile(1, m_matching), m_matching);
+    QSignalSpy told(m_control, &LightingControl::deviceMessage);
     QTest::mouseClick(previewButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(previewButton()->isEnabled(), 20000);
-    // The slice with the wrong answer was the last one sent.
+    // The slice with the wrong answer was the last one sent, and the user is told.
     QCOMPARE(keyboard->reportCount(VirtualKeyboard::Exchange::Preview), 4);
+    QCOMPARE(told.count(), 1);
 }
 
 QTEST_MAIN(TestPreviewEditor)

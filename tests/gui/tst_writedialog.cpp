@@ -45,8 +45,8 @@ private slots:
     void opensOnTheProject();
     void opensOnAFileWithoutProject();
     void sourceButtonsSwitchWhatIsShown();
-    void pressingDoesNothing_data();
-    void pressingDoesNothing();
+    void noKeyboardIsTold_data();
+    void noKeyboardIsTold();
     void unreadableFileIsTold_data();
     void unreadableFileIsTold();
     void refusedCompileIsToldAndNothingSent();
@@ -96,7 +96,8 @@ void TestWriteDialog::init()
 void TestWriteDialog::cleanup()
 {
     if (m_dialog && m_dialog->isBusy()) {
-        keyboard()->setLatency(0);
+        if (keyboard())
+            keyboard()->setLatency(0);
         QVERIFY(waitUntilIdle());
     }
     m_dialog.reset();
@@ -190,7 +191,7 @@ void TestWriteDialog::sourceButtonsSwitchWhatIsShown()
     QVERIFY(child<QLabel>("labProfile1")->isVisible());
 }
 
-void TestWriteDialog::pressingDoesNothing_data()
+void TestWriteDialog::noKeyboardIsTold_data()
 {
     QTest::addColumn<QString>("source");
     QTest::newRow("no file chosen") << "none";
@@ -199,7 +200,7 @@ void TestWriteDialog::pressingDoesNothing_data()
     QTest::newRow("project, keyboard of another model") << "othermodel";
 }
 
-void TestWriteDialog::pressingDoesNothing()
+void TestWriteDialog::noKeyboardIsTold()
 {
     QFETCH(QString, source);
     m_dialog = makeDialog();
@@ -220,8 +221,14 @@ void TestWriteDialog::pressingDoesNothing()
         keyboard()->setModelCode(QStringLiteral("PLX87X"));
     }
     press("btnOk");
-    QVERIFY(!m_dialog->isBusy());
-    QVERIFY(!child<QLabel>("labStatus")->isVisible());
+    // The keyboard is looked for off the window's thread; the answer comes in any case.
+    QVERIFY(waitUntilIdle());
+    if (source == QLatin1String("none")) {
+        QVERIFY(!child<QLabel>("labStatus")->isVisible());
+    } else {
+        QVERIFY(child<QLabel>("labStatus")->isVisible());
+        QVERIFY2(status().startsWith(QStringLiteral("No keyboard found. Check the cable.")), qPrintable(status()));
+    }
     QVERIFY(!child<QProgressBar>("progressBar")->isVisible());
     QVERIFY(child<QPushButton>("btnOk")->isEnabled());
     if (VirtualKeyboard *attached = keyboard()) {
@@ -290,9 +297,9 @@ void TestWriteDialog::progressOfSignals_data()
     QTest::newRow("erased") << "clearSuccess" << 0 << 0 << 5 << "Erease Success!Writing...";
     QTest::newRow("writing page 50") << "writeSuccess" << 50 << 4 << 35 << "Ereasing!";
     QTest::newRow("all written") << "writeSuccess" << 99 << 16 << 64 << "Write success，Verifying...";
-    QTest::newRow("verify page 40") << "checkSuccess" << 40 << 3 << 78 << "Ereasing!";
-    QTest::newRow("verify page 20") << "checkSuccess" << 20 << 11 << 71 << "Ereasing!";
-    QTest::newRow("all verified") << "checkSuccess" << 99 << 15 << 99 << "Verify success!";
+    // While verifying the bar counts chunks read back, not the page the keyboard names.
+    QTest::newRow("first chunk verified is on page 40") << "checkSuccess" << 40 << 3 << 65 << "Ereasing!";
+    QTest::newRow("last chunk named") << "checkSuccess" << 99 << 15 << 65 << "Verify success!";
 }
 
 void TestWriteDialog::progressOfSignals()
@@ -356,27 +363,32 @@ void TestWriteDialog::faultEndsInItsText_data()
 {
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<QString>("text");
-    const QString erase = QStringLiteral("Erease fail!");
-    const QString write = QStringLiteral("Write fail!");
-    const QString verify = QStringLiteral("Verify fail!");
+    // What happened, then what to try.
+    const QString erase = QStringLiteral("Erease fail! ");
+    const QString write = QStringLiteral("Write fail! ");
+    const QString verify = QStringLiteral("Verify fail! ");
+    const QString silent = QStringLiteral("The keyboard did not answer.");
+    const QString refused = QStringLiteral("The keyboard refused the data.");
+    const QString gone = QStringLiteral("The keyboard was unplugged");
+    const QString differ = QStringLiteral("The data read back from the keyboard differ");
     auto faults = [](std::initializer_list<const char *> names) {
         QStringList list;
         for (const char *name : names)
             list << QLatin1String(name);
         return list;
     };
-    QTest::newRow("erase unanswered") << faults({"erase-no-reply"}) << erase;
-    QTest::newRow("erase refused") << faults({"erase-refused"}) << erase;
-    QTest::newRow("chunks unanswered") << faults({"write-no-reply@*"}) << write;
-    QTest::newRow("two refusals far apart") << faults({"write-refused@5", "write-refused@900"}) << write;
-    QTest::newRow("chunk replies of another command") << faults({"write-wrong-header@*"}) << write;
-    QTest::newRow("last chunk not acknowledged as all") << faults({"no-all-taken"}) << write;
-    QTest::newRow("unplugged while writing") << faults({"unplug@300"}) << write;
-    QTest::newRow("chunk stored wrongly") << faults({"corrupt@40.3"}) << verify;
-    QTest::newRow("last chunk stored wrongly") << faults({"corrupt@99.15"}) << verify;
-    QTest::newRow("verify unanswered") << faults({"verify-no-reply@0"}) << verify;
-    QTest::newRow("verify names a page past the image") << faults({"verify-page-out-of-range@10"}) << verify;
-    QTest::newRow("unplugged while verifying") << faults({"unplug@1700"}) << verify;
+    QTest::newRow("erase unanswered") << faults({"erase-no-reply"}) << erase + silent;
+    QTest::newRow("erase refused") << faults({"erase-refused"}) << erase + refused;
+    QTest::newRow("chunks unanswered") << faults({"write-no-reply@*"}) << write + silent;
+    QTest::newRow("two refusals far apart") << faults({"write-refused@5", "write-refused@900"}) << write + refused;
+    QTest::newRow("chunk replies of another command") << faults({"write-wrong-header@*"}) << write + silent;
+    QTest::newRow("last chunk not acknowledged as all") << faults({"no-all-taken"}) << write + refused;
+    QTest::newRow("unplugged while writing") << faults({"unplug@300"}) << write + gone;
+    QTest::newRow("chunk stored wrongly") << faults({"corrupt@40.3"}) << verify + differ;
+    QTest::newRow("last chunk stored wrongly") << faults({"corrupt@99.15"}) << verify + differ;
+    QTest::newRow("verify unanswered") << faults({"verify-no-reply@0"}) << verify + silent;
+    QTest::newRow("verify names a page past the image") << faults({"verify-page-out-of-range@10"}) << verify + differ;
+    QTest::newRow("unplugged while verifying") << faults({"unplug@1700"}) << verify + gone;
 }
 
 void TestWriteDialog::faultEndsInItsText()
@@ -391,11 +403,15 @@ void TestWriteDialog::faultEndsInItsText()
     }
     m_dialog = makeDialog();
     QSignalSpy shown(m_dialog.get(), &WriteDialog::statusShown);
+    QSignalSpy bar(child<QProgressBar>("progressBar"), &QProgressBar::valueChanged);
     press("btnOk");
     QVERIFY(waitUntilIdle());
-    QCOMPARE(status(), text);
-    QCOMPARE(shown.last().at(0).toString(), text);
-    QCOMPARE(child<QProgressBar>("progressBar")->value(), 0);
+    QVERIFY2(status().startsWith(text), qPrintable(status()));
+    QCOMPARE(shown.last().at(0).toString(), status());
+    // The bar never went back, not even for the failure.
+    for (int i = 1; i < bar.count(); ++i)
+        QVERIFY(bar.at(i).at(0).toInt() >= bar.at(i - 1).at(0).toInt());
+    QCOMPARE(child<QProgressBar>("progressBar")->value(), bar.isEmpty() ? 0 : bar.last().at(0).toInt());
     QVERIFY(child<QPushButton>("btnOk")->isEnabled());
     QVERIFY(child<QPushButton>("btnCancel")->isEnabled());
     QCOMPARE(child<QPushButton>("btnOk")->text(), QStringLiteral("Download"));

@@ -3,6 +3,8 @@
 #include "compiler/hdfile.h"
 #include "device/datathread.h"
 #include "device/devicediscovery.h"
+#include "device/devicetiming.h"
+#include "device/downloadprogress.h"
 #include "device/hidtransport.h"
 #include "projectinput.h"
 #include "shell/language.h"
@@ -132,46 +134,52 @@ int runDownload(const QStringList &arguments, QTextStream &out, QTextStream &err
 
     DeviceHandle handle;
     if (!DeviceDiscovery::findDevice(device, &handle)) {
-        err << "zeltc download: no keyboard \"" << device << "\" found (" << HidTransport::instance()->name()
-            << "). Check the cable and, on Linux, the udev "
+        err << "zeltc download: No keyboard found: no \"" << device << "\" answered ("
+            << HidTransport::instance()->name() << "). Check the cable and, on Linux, the udev "
             << "rule 60-varnok-zelt.rules; \"zeltc devices\" lists what answers.\n";
         return ExitInputWrong;
     }
+
+#ifdef ZELT_TEST_KNOBS
+    // Only the build the tests run honours the test environment's pause factor.
+    bool scaleOk = false;
+    const double scale = qEnvironmentVariable("ZELT_PAUSE_SCALE").toDouble(&scaleOk);
+    if (scaleOk)
+        DeviceTiming::setPauseScale(scale);
+#endif
 
     DataThread thread;
     thread.setData(image);
     thread.setDevice(handle.get());
     ProgressView view(out);
-    int percent = 0;
+    // Progress as the download dialog shows it: never backwards, kept on failure.
+    DownloadProgress::Tracker tracker;
     QString status = statusText("ereasing", "Ereasing!");
     QString failure;
     bool succeeded = false;
-    const auto fail = [&](const char *key, const char *fallback) {
-        failure = statusText(key, fallback);
-        view.show(0, failure);
+    const auto take = [&](DownloadProgress::Event event, int page = 0, int number = 0) {
+        const DownloadProgress::Step step = tracker.take(event, page, number);
+        if (!step.statusKey.isEmpty())
+            status = statusText(step.statusKey.toLatin1().constData(), "");
+        if (step.outcome == DownloadProgress::Outcome::Failed) {
+            const QString advice = DownloadProgress::failureKey(thread.failure());
+            failure = advice.isEmpty() ? status : status + QLatin1Char(' ') + statusText(advice.toLatin1().constData(), "");
+            view.show(step.progress, failure);
+            return;
+        }
+        succeeded = step.outcome == DownloadProgress::Outcome::Succeeded;
+        view.show(step.progress, status);
     };
-    // Progress as the download dialog computes it, with its single-precision factors.
-    QObject::connect(&thread, &DataThread::clearSuccess, qApp, [&] {
-        status = statusText("ereaseSuccess", "Erease Success!Writing...");
-        view.show(percent = 5, status);
-    });
-    QObject::connect(&thread, &DataThread::writeSuccess, qApp, [&](int page, int number) {
-        if (page == 99 && number == 16)
-            status = statusText("writeSuccess", "Write success，Verifying...");
-        view.show(percent = static_cast<int>(static_cast<float>(page) * 0.6f + 5), status);
-    });
-    QObject::connect(&thread, &DataThread::checkSuccess, qApp, [&](int page, int number) {
-        if (page == 99 && number == 15)
-            status = statusText("verifySuccess", "Verify success!");
-        view.show(percent = static_cast<int>(static_cast<float>(page) * 0.35f + 65), status);
-    });
-    QObject::connect(&thread, &DataThread::clearError, qApp, [&] { fail("ereaseFail", "Erease fail!"); });
-    QObject::connect(&thread, &DataThread::writeError, qApp, [&] { fail("writeFail", "Write fail!"); });
-    QObject::connect(&thread, &DataThread::checkError, qApp, [&] { fail("verifyFail", "Verify fail!"); });
-    QObject::connect(&thread, &DataThread::downSuccess, qApp, [&] {
-        succeeded = true;
-        view.show(100, statusText("updateSuccess", "Update success!"));
-    });
+    using Event = DownloadProgress::Event;
+    QObject::connect(&thread, &DataThread::clearSuccess, qApp, [&] { take(Event::ClearSuccess); });
+    QObject::connect(&thread, &DataThread::writeSuccess, qApp,
+        [&](int page, int number) { take(Event::WriteSuccess, page, number); });
+    QObject::connect(&thread, &DataThread::checkSuccess, qApp,
+        [&](int page, int number) { take(Event::CheckSuccess, page, number); });
+    QObject::connect(&thread, &DataThread::clearError, qApp, [&] { take(Event::ClearError); });
+    QObject::connect(&thread, &DataThread::writeError, qApp, [&] { take(Event::WriteError); });
+    QObject::connect(&thread, &DataThread::checkError, qApp, [&] { take(Event::CheckError); });
+    QObject::connect(&thread, &DataThread::downSuccess, qApp, [&] { take(Event::DownSuccess); });
 
     view.show(0, status);
     QEventLoop loop;

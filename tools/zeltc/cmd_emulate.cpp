@@ -22,7 +22,7 @@ int usage(QTextStream &err, const QString &problem)
 {
     err << "zeltc emulate: " << problem << '\n'
         << "usage: zeltc emulate --socket PATH [--model CODE] [--latency-ms N] [--fault FAULT]... "
-           "[--verify-seed N] [--memory FILE]\n"
+           "[--verify-seed N] [--memory FILE] [--late-ms N]\n"
         << "  FAULT: " << VirtualKeyboard::faultSyntax() << '\n';
     return ExitUsage;
 }
@@ -56,7 +56,8 @@ int runEmulate(const QStringList &args, QTextStream &out, QTextStream &err)
         const QString &arg = args.at(i);
         const bool takesValue = arg == QLatin1String("--socket") || arg == QLatin1String("--model")
             || arg == QLatin1String("--latency-ms") || arg == QLatin1String("--fault")
-            || arg == QLatin1String("--verify-seed") || arg == QLatin1String("--memory");
+            || arg == QLatin1String("--verify-seed") || arg == QLatin1String("--memory")
+            || arg == QLatin1String("--late-ms");
         if (!takesValue)
             return usage(err, QStringLiteral("unknown argument %1").arg(arg));
         if (i + 1 >= args.size())
@@ -72,6 +73,10 @@ int runEmulate(const QStringList &args, QTextStream &out, QTextStream &err)
             const int latency = value.toInt(&ok);
             ok = ok && latency >= 0 && latency <= 10000;
             keyboard->setLatency(latency);
+        } else if (arg == QLatin1String("--late-ms")) {
+            const int late = value.toInt(&ok);
+            ok = ok && late >= 0 && late <= 60000;
+            keyboard->setLateDelay(late);
         } else if (arg == QLatin1String("--verify-seed")) {
             keyboard->setVerifySeed(value.toUInt(&ok));
         } else if (arg == QLatin1String("--memory")) {
@@ -102,6 +107,11 @@ int runEmulate(const QStringList &args, QTextStream &out, QTextStream &err)
         QObject::connect(&server, &EmulatorServer::finished,
             [&] { memoryWritten = saveMemory(memoryPath, keyboard->memory(), err) && memoryWritten; });
     }
+    // A host that talks over two handles at once gets replies meant for the other one.
+    QObject::connect(&server, &EmulatorServer::twoHandles, qApp, [&] {
+        err << "zeltc emulate: two handles in use at once\n";
+        err.flush();
+    });
     QObject::connect(&server, &EmulatorServer::unplugged, qApp, [&] {
         out << "unplugged\n";
         out.flush();
@@ -129,7 +139,7 @@ int runEmulate(const QStringList &args, QTextStream &out, QTextStream &err)
 
 const Command emulate("emulate",
     "emulate --socket PATH [--model CODE] [--latency-ms N] [--fault FAULT]... "
-    "[--verify-seed N] [--memory FILE]",
+    "[--verify-seed N] [--memory FILE] [--late-ms N]",
     runEmulate);
 
 } // namespace

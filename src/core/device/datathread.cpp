@@ -1,12 +1,14 @@
 #include "datathread.h"
 
+#include "devicediscovery.h"
 #include "devicetiming.h"
-#include "hidtransport.h"
+#include "keyboardexchange.h"
 #include "shell/trace.h"
 
 #include <cstring>
 
 using namespace KeyboardProtocol;
+using KeyboardExchange::Result;
 
 namespace {
 
@@ -17,9 +19,21 @@ constexpr int MaxUnknownStatusReplies = 8;
 // last one is not verifying.
 constexpr int MaxVerifyReplies = 2 * ChunkCount;
 
+DataThread::Failure failureOf(Result result)
+{
+    return result == Result::Gone ? DataThread::Failure::Unplugged : DataThread::Failure::NoAnswer;
+}
+
 } // namespace
 
 DataThread::DataThread(QObject *parent) : QThread(parent) { }
+
+DataThread::~DataThread()
+{
+    // A thread object may be deleted while it still runs only by mistake; the handle it
+    // opened must not be closed under it.
+    wait();
+}
 
 void DataThread::setData(const QByteArray &image)
 {
@@ -31,72 +45,86 @@ void DataThread::setDevice(HidDevice *device)
     m_device = device;
 }
 
-bool DataThread::send()
+void DataThread::setDeviceName(const QString &name)
 {
-    return m_device->write(m_output, ReportSize) > 0;
+    m_deviceName = name;
 }
 
-int DataThread::receive()
+void DataThread::fail(Failure failure)
 {
-    // A short reply must not leave bytes of the previous one in place.
-    std::memset(m_input, 0, sizeof m_input);
-    return m_device->readTimeout(m_input, ReportSize, DeviceTiming::readTimeout());
+    m_failure.store(failure);
 }
 
-bool DataThread::replyStartsWith(unsigned char command) const
-{
-    return m_input[0] == Reply && m_input[1] == GroupDownload && m_input[2] == command;
-}
-
-void DataThread::run()
-{
-    if (!m_device)
-        return;
-    if (m_image.size() != ImageSize)
-        setData(m_image);
-    if (!erase())
-        return;
-    DeviceTiming::pause(DeviceTiming::ProtocolPause);
-    if (!writeChunks())
-        return;
-    DeviceTiming::pause(DeviceTiming::ProtocolPause);
-    if (!verify())
-        return;
-    DeviceTiming::pause(DeviceTiming::ProtocolPause);
-    std::memset(m_output, 0, sizeof m_output);
-    m_output[1] = Command;
-    m_output[2] = GroupFinish;
-    m_output[3] = Finish;
-    // No reply is read for finish: the image is in and verified.
-    send();
-    emit downSuccess();
-    Trace::line("datathread", __LINE__, QStringLiteral("---------------- 成功！"));
-}
-
-bool DataThread::erase()
+void DataThread::prepare(unsigned char command)
 {
     std::memset(m_output, 0, sizeof m_output);
     m_output[1] = Command;
     m_output[2] = GroupDownload;
-    m_output[3] = Erase;
+    m_output[3] = command;
+}
+
+void DataThread::run()
+{
+    m_failure.store(Failure::None);
+    if (!m_device && !m_deviceName.isEmpty()) {
+        if (!DeviceDiscovery::findDevice(m_deviceName, &m_ownHandle)) {
+            fail(Failure::NoKeyboard);
+            emit deviceMissing();
+            return;
+        }
+        m_device = m_ownHandle.get();
+    }
+    if (!m_device)
+        return;
+    if (m_image.size() != ImageSize)
+        setData(m_image);
+    const bool done = erase() && (DeviceTiming::pause(DeviceTiming::ProtocolPause), writeChunks())
+        && (DeviceTiming::pause(DeviceTiming::ProtocolPause), verify());
+    if (done) {
+        DeviceTiming::pause(DeviceTiming::ProtocolPause);
+        std::memset(m_output, 0, sizeof m_output);
+        m_output[1] = Command;
+        m_output[2] = GroupFinish;
+        m_output[3] = Finish;
+        // No reply is read for finish: the image is in and verified.
+        KeyboardExchange::send(m_device, m_output);
+        emit downSuccess();
+        Trace::line("datathread", __LINE__, QStringLiteral("---------------- 成功！"));
+    }
+    if (m_ownHandle) {
+        m_device = nullptr;
+        m_ownHandle.reset();
+    }
+}
+
+bool DataThread::erase()
+{
+    prepare(Erase);
+    KeyboardExchange::drain(m_device);
     // A report that could not be sent gets no reply: the same outcome as a silent keyboard.
-    if (!send()) {
+    if (!KeyboardExchange::send(m_device, m_output)) {
+        fail(Failure::Unplugged);
         emit clearError();
         return false;
     }
     DeviceTiming::pause(DeviceTiming::ProtocolPause);
-    if (receive() <= 0) {
+    // Whatever comes first is the erase's reply: a reply with other leading bytes lets writing
+    // start without a report on the erase.
+    const Result result = KeyboardExchange::await(
+        m_device, m_input, [](const unsigned char *, int) { return true; }, DeviceTiming::readTimeout());
+    if (result != Result::Answered) {
+        fail(failureOf(result));
         emit clearError();
         return false;
     }
-    if (replyStartsWith(Erase)) {
+    if (KeyboardExchange::startsWith(m_input, ReportSize, Reply, GroupDownload, Erase)) {
         if (m_input[7] != Erased) {
+            fail(Failure::Refused);
             emit clearError();
             return false;
         }
         emit clearSuccess();
     }
-    // Other replies are not taken as a refusal: writing starts without a report on the erase.
     return true;
 }
 
@@ -107,14 +135,19 @@ bool DataThread::writeChunks()
     bool retryLeft = true;
     int unknownInRow = 0;
     for (;;) {
-        std::memset(m_output, 0, sizeof m_output);
-        m_output[1] = Command;
-        m_output[2] = GroupDownload;
-        m_output[3] = WriteChunk;
+        prepare(WriteChunk);
         m_output[4] = static_cast<unsigned char>(page);
         m_output[5] = static_cast<unsigned char>(chunk);
         std::memcpy(m_output + 9, m_image.constData() + chunkOffset(page, chunk), ChunkSize);
-        const bool answered = send() && receive() > 0 && replyStartsWith(WriteChunk);
+        // A keyboard that names the chunk in its reply is held to it; one that leaves those bytes
+        // zero is taken at its word.
+        const auto answersThisChunk = [page, chunk](const unsigned char *reply, int length) {
+            return KeyboardExchange::startsWith(reply, length, Reply, GroupDownload, WriteChunk)
+                && ((reply[3] == page && reply[4] == chunk) || (reply[3] == 0 && reply[4] == 0));
+        };
+        const Result result = KeyboardExchange::exchange(
+            m_device, m_output, m_input, answersThisChunk, DeviceTiming::readTimeout());
+        const bool answered = result == Result::Answered;
         const unsigned char status = answered ? m_input[7] : 0;
         bool failed = !answered || status == Refused;
         if (answered && status != Refused && status != Taken && status != AllTaken) {
@@ -126,11 +159,14 @@ bool DataThread::writeChunks()
         if (failed) {
             // One failed exchange is tolerated over the whole write phase.
             unknownInRow = 0;
-            if (!retryLeft) {
+            if (!retryLeft || result == Result::Gone) {
+                fail(!answered ? failureOf(result) : Failure::Refused);
                 emit writeError();
                 return false;
             }
             retryLeft = false;
+            if (status == Refused)
+                DeviceTiming::resendPause();
             continue;
         }
         unknownInRow = 0;
@@ -141,6 +177,7 @@ bool DataThread::writeChunks()
         // Taken. After the last chunk the keyboard must have said it has everything; there is
         // nothing beyond the image to send.
         if (page == PageCount - 1 && chunk == ChunksPerPage - 1) {
+            fail(Failure::Refused);
             emit writeError();
             return false;
         }
@@ -155,16 +192,18 @@ bool DataThread::writeChunks()
 
 bool DataThread::verify()
 {
-    std::memset(m_output, 0, sizeof m_output);
-    m_output[1] = Command;
-    m_output[2] = GroupDownload;
-    m_output[3] = StartVerify;
-    if (!send()) {
-        emit checkError();
-        return false;
-    }
+    const auto isVerifyReply = [](const unsigned char *reply, int length) {
+        return KeyboardExchange::startsWith(reply, length, Reply, GroupDownload, VerifyAnswer);
+    };
+    // The keyboard chooses the order; the image counts as verified only when every chunk has
+    // been read back equal at least once, whatever the keyboard says about the last one.
+    QBitArray verified(ChunkCount);
+    int verifiedCount = 0;
+    prepare(StartVerify);
+    Result result = KeyboardExchange::exchange(m_device, m_output, m_input, isVerifyReply, DeviceTiming::readTimeout());
     for (int replies = 0; replies < MaxVerifyReplies; ++replies) {
-        if (receive() <= 0 || !replyStartsWith(VerifyAnswer)) {
+        if (result != Result::Answered) {
+            fail(failureOf(result));
             emit checkError();
             return false;
         }
@@ -172,34 +211,41 @@ bool DataThread::verify()
         const int chunk = m_input[4];
         // A chunk outside the image cannot be compared with anything.
         if (page >= PageCount || chunk >= ChunksPerPage) {
+            fail(Failure::DataDiffer);
             emit checkError();
             return false;
         }
         const bool same
             = std::memcmp(m_input + 8, m_image.constData() + chunkOffset(page, chunk), ChunkSize) == 0;
+        const int index = page * ChunksPerPage + chunk;
+        if (same && !verified.testBit(index)) {
+            verified.setBit(index);
+            ++verifiedCount;
+        }
         if (page == PageCount - 1 && chunk == ChunksPerPage - 1) {
             // The last chunk ends the verification; it gets no answer either way.
-            if (!same) {
+            if (!same || verifiedCount != ChunkCount) {
+                fail(same ? Failure::Incomplete : Failure::DataDiffer);
                 emit checkError();
                 return false;
             }
             emit checkSuccess(page, chunk);
             return true;
         }
-        std::memset(m_output, 0, sizeof m_output);
-        m_output[1] = Command;
-        m_output[2] = GroupDownload;
-        m_output[3] = VerifyAnswer;
+        prepare(VerifyAnswer);
         m_output[4] = static_cast<unsigned char>(page);
         m_output[5] = static_cast<unsigned char>(chunk);
         m_output[8] = same ? Taken : Refused;
-        const bool sent = send();
-        if (!same || !sent) {
+        if (!same) {
+            KeyboardExchange::send(m_device, m_output);
+            fail(Failure::DataDiffer);
             emit checkError();
             return false;
         }
+        result = KeyboardExchange::exchange(m_device, m_output, m_input, isVerifyReply, DeviceTiming::readTimeout());
         emit checkSuccess(page, chunk);
     }
+    fail(Failure::Incomplete);
     emit checkError();
     return false;
 }

@@ -1,6 +1,7 @@
 #include "devicediscovery.h"
 
 #include "devicetiming.h"
+#include "keyboardexchange.h"
 #include "keyboardprotocol.h"
 
 #include <QDomDocument>
@@ -111,12 +112,18 @@ bool identify(HidDevice *device, QString *name)
 {
     if (!device)
         return false;
-    QByteArray request = report(Command, GroupIdentify, Identify);
-    if (device->write(reinterpret_cast<const unsigned char *>(request.constData()), ReportSize) <= 0)
-        return false;
+    const QByteArray request = report(Command, GroupIdentify, Identify);
     unsigned char buffer[ReportSize] = {};
-    const int received = device->readTimeout(buffer, ReportSize, DeviceTiming::readTimeout());
-    if (received <= 0)
+    int received = 0;
+    // Only an identification answers; the length read is kept so that no byte past it is taken
+    // for part of the code.
+    const auto isIdentification = [&received](const unsigned char *reply, int length) {
+        received = length;
+        return KeyboardExchange::startsWith(reply, length, Reply, GroupIdentify, Identify);
+    };
+    if (KeyboardExchange::exchange(device, reinterpret_cast<const unsigned char *>(request.constData()), buffer,
+            isIdentification, DeviceTiming::readTimeout())
+        != KeyboardExchange::Result::Answered)
         return false;
     QString code;
     if (!parseIdentifyReply(QByteArray(reinterpret_cast<const char *>(buffer), received), &code))

@@ -10,16 +10,9 @@ namespace DeviceTiming {
 
 namespace {
 
-double scaleFromEnvironment()
-{
-    bool ok = false;
-    const double factor = qEnvironmentVariable("ZELT_PAUSE_SCALE").toDouble(&ok);
-    return ok && factor >= 0 && std::isfinite(factor) ? factor : 1.0;
-}
-
 std::atomic<double> &scaleValue()
 {
-    static std::atomic<double> value(scaleFromEnvironment());
+    static std::atomic<double> value(1.0);
     return value;
 }
 
@@ -42,6 +35,11 @@ void pause(int milliseconds)
     const auto scaled = static_cast<unsigned long>(std::lround(milliseconds * pauseScale()));
     if (scaled > 0)
         QThread::msleep(scaled);
+}
+
+void resendPause()
+{
+    QThread::msleep(ResendPause);
 }
 
 int readTimeout()

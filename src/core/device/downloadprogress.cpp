@@ -4,6 +4,8 @@
 
 #include <QMap>
 
+#include <algorithm>
+
 namespace DownloadProgress {
 
 int writeProgress(int page)
@@ -59,6 +61,47 @@ Step step(Event event, int page, int number)
         break;
     }
     return result;
+}
+
+Step Tracker::take(Event event, int page, int number)
+{
+    using namespace KeyboardProtocol;
+    Step result = step(event, page, number);
+    switch (event) {
+    case Event::Started:
+        m_progress = 0;
+        m_verified = 0;
+        break;
+    case Event::CheckSuccess:
+        // The last chunk counts too, but the bar reaches 100 only with the finish.
+        ++m_verified;
+        result.progress = verifyProgress(std::min(m_verified, ChunkCount - 1) / ChunksPerPage);
+        break;
+    default: break;
+    }
+    if (result.outcome == Outcome::Failed || result.progress < m_progress)
+        result.progress = m_progress;
+    m_progress = result.progress;
+    return result;
+}
+
+QString failureKey(DataThread::Failure failure)
+{
+    switch (failure) {
+    case DataThread::Failure::None: break;
+    case DataThread::Failure::NoKeyboard: return noKeyboardKey();
+    case DataThread::Failure::NoAnswer: return QStringLiteral("failNoAnswer");
+    case DataThread::Failure::Refused: return QStringLiteral("failRefused");
+    case DataThread::Failure::Unplugged: return QStringLiteral("failUnplugged");
+    case DataThread::Failure::DataDiffer: return QStringLiteral("failDataDiffer");
+    case DataThread::Failure::Incomplete: return QStringLiteral("failIncomplete");
+    }
+    return QString();
+}
+
+QString noKeyboardKey()
+{
+    return QStringLiteral("noKeyboard");
 }
 
 QStringList downloadProfileNames(const Project &project)

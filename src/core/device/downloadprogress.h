@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datathread.h"
 #include "model/project.h"
 
 #include <QString>
@@ -45,6 +46,25 @@ int writeProgress(int page);
 int verifyProgress(int page);
 
 Step step(Event event, int page = 0, int number = 0);
+
+// What the user sees over one whole download: step() for each signal, except that the bar never
+// goes back and keeps its value when the download fails. While verifying, the bar counts the
+// chunks read back equal, not the page the keyboard names (it names them in an order of its own).
+class Tracker
+{
+public:
+    Step take(Event event, int page = 0, int number = 0);
+    int progress() const { return m_progress; }
+
+private:
+    int m_progress = 0;
+    int m_verified = 0;
+};
+
+// Language key of the text that says what went wrong and what to try; empty for None.
+QString failureKey(DataThread::Failure failure);
+// The key of the text shown when no keyboard of the model answers.
+QString noKeyboardKey();
 
 // Names of the profiles at download positions 0, 1, 2 in the order the compiler fills them:
 // p1, p2, p3, each taken when it names a profile, packed without gaps. Fewer than three when

@@ -6,9 +6,16 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QThread>
+#include <QPointer>
+#include <QTimer>
 
 using namespace KeyboardProtocol;
+
+namespace {
+
+const char *const SpokeProperty = "zeltSpoke";
+
+} // namespace
 
 EmulatorServer::EmulatorServer(std::shared_ptr<VirtualKeyboard> keyboard, QObject *parent)
     : QObject(parent), m_keyboard(std::move(keyboard)), m_server(new QLocalServer(this))
@@ -55,7 +62,12 @@ void EmulatorServer::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            if (socket->property(SpokeProperty).toBool())
+                m_keyboard->handleClosed();
+            socket->setProperty(SpokeProperty, false);
+            socket->deleteLater();
+        });
     }
 }
 
@@ -63,11 +75,19 @@ void EmulatorServer::serve(QLocalSocket *socket)
 {
     while (socket->bytesAvailable() >= ReportSize) {
         const QByteArray report = socket->read(ReportSize);
+        if (!socket->property(SpokeProperty).toBool()) {
+            socket->setProperty(SpokeProperty, true);
+            const int before = m_keyboard->maxOpenHandles();
+            m_keyboard->handleOpened();
+            if (m_keyboard->maxOpenHandles() >= 2 && before < 2)
+                emit twoHandles();
+        }
         const int latency = m_keyboard->latency();
         if (latency > 0)
             VirtualKeyboard::spendLatency(latency);
         QByteArray reply;
-        if (!m_keyboard->receive(report, &reply)) {
+        int delay = 0;
+        if (!m_keyboard->receive(report, &reply, &delay)) {
             close();
             emit unplugged();
             return;
@@ -78,7 +98,18 @@ void EmulatorServer::serve(QLocalSocket *socket)
             continue;
         if (latency > 0)
             VirtualKeyboard::spendLatency(latency);
-        socket->write(reply.left(PayloadSize).leftJustified(PayloadSize, '\0'));
+        const QByteArray bytes = reply.left(PayloadSize).leftJustified(PayloadSize, '\0');
+        if (delay > 0) {
+            QPointer<QLocalSocket> target(socket);
+            QTimer::singleShot(delay, this, [target, bytes] {
+                if (target && target->state() == QLocalSocket::ConnectedState) {
+                    target->write(bytes);
+                    target->flush();
+                }
+            });
+            continue;
+        }
+        socket->write(bytes);
         socket->flush();
     }
 }

@@ -65,6 +65,13 @@ const FaultName faultNames[] = {
     {"preview-wrong-sequence", Kind::WrongSequence, Ex::Preview, 0, 0},
     {"corrupt", Kind::CorruptChunk, Ex::WriteChunk, 0, 0},
     {"unplug", Kind::Unplug, Ex::Unknown, 0, 0},
+    {"silent", Kind::Silent, Ex::Unknown, 0, 0},
+    {"identify-late", Kind::LateReply, Ex::Identify, 0, 0},
+    {"erase-late", Kind::LateReply, Ex::Erase, 0, 0},
+    {"write-late", Kind::LateReply, Ex::WriteChunk, 0, 0},
+    {"verify-late", Kind::LateReply, Ex::Verify, 0, 0},
+    {"preview-late", Kind::LateReply, Ex::Preview, 0, 0},
+    {"write-busy", Kind::Busy, Ex::WriteChunk, 0, 0},
 };
 
 } // namespace
@@ -106,6 +113,36 @@ void VirtualKeyboard::setVerifySeed(quint32 seed)
     m_verifySeed = seed;
 }
 
+int VirtualKeyboard::lateDelay() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lateDelay;
+}
+
+void VirtualKeyboard::setLateDelay(int milliseconds)
+{
+    QMutexLocker lock(&m_mutex);
+    m_lateDelay = std::max(0, milliseconds);
+}
+
+void VirtualKeyboard::handleOpened()
+{
+    QMutexLocker lock(&m_mutex);
+    m_maxOpenHandles = std::max(m_maxOpenHandles, ++m_openHandles);
+}
+
+void VirtualKeyboard::handleClosed()
+{
+    QMutexLocker lock(&m_mutex);
+    m_openHandles = std::max(0, m_openHandles - 1);
+}
+
+int VirtualKeyboard::maxOpenHandles() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_maxOpenHandles;
+}
+
 void VirtualKeyboard::addFault(const Fault &fault)
 {
     QMutexLocker lock(&m_mutex);
@@ -125,7 +162,8 @@ QString VirtualKeyboard::faultSyntax()
         names << QLatin1String(entry.name);
     return QStringLiteral("KIND[@N|@*] with KIND one of %1; N counts that kind's reports from 0 "
                           "(\"corrupt@P.C\" names a page and chunk, \"unplug@N\" the number of "
-                          "reports answered before the keyboard is gone)")
+                          "reports answered before the keyboard is gone, \"write-busy@MS\" refuses chunk writes for MS "
+                          "milliseconds, a \"-late\" reply comes after --late-ms)")
         .arg(names.join(QStringLiteral(", ")));
 }
 
@@ -159,6 +197,13 @@ bool VirtualKeyboard::parseFault(const QString &text, Fault *fault, QString *err
         }
         ok = pageOk && chunkOk && result.page >= 0 && result.page < PageCount && result.chunk >= 0
             && result.chunk < ChunksPerPage;
+        result.occurrence = -1;
+    } else if (result.kind == FaultKind::Busy) {
+        result.milliseconds = argument.isEmpty() ? 100 : argument.toInt(&ok);
+        ok = ok && result.milliseconds > 0;
+        result.occurrence = -1;
+    } else if (result.kind == FaultKind::Silent) {
+        ok = argument.isEmpty();
         result.occurrence = -1;
     } else if (argument == QLatin1String("*") && result.kind != FaultKind::Unplug) {
         result.occurrence = -1;
@@ -201,6 +246,10 @@ void VirtualKeyboard::reset()
     m_finished = false;
     m_verifyOrder.clear();
     m_verifyPosition = -1;
+    m_lateDelay = 2100;
+    // Handles still open stay counted, so that closing them later does not go below zero.
+    m_maxOpenHandles = m_openHandles;
+    m_busyClock.invalidate();
 }
 
 VirtualKeyboard::Exchange VirtualKeyboard::classify(const QByteArray &report)
@@ -280,10 +329,12 @@ QByteArray VirtualKeyboard::verifyReply(int position, int occurrence)
     return reply;
 }
 
-bool VirtualKeyboard::receive(const QByteArray &report, QByteArray *reply)
+bool VirtualKeyboard::receive(const QByteArray &report, QByteArray *reply, int *delay)
 {
     QMutexLocker lock(&m_mutex);
     reply->clear();
+    if (delay)
+        *delay = 0;
     if (!m_plugged)
         return false;
     for (const Fault &fault : qAsConst(m_faults)) {
@@ -296,7 +347,18 @@ bool VirtualKeyboard::receive(const QByteArray &report, QByteArray *reply)
     const Exchange exchange = classify(report);
     const int occurrence = m_counts[slot(exchange)]++;
     const bool noReply = takeFault(FaultKind::NoReply, exchange, occurrence);
-    const bool refuse = takeFault(FaultKind::Refuse, exchange, occurrence);
+    bool refuse = takeFault(FaultKind::Refuse, exchange, occurrence);
+    if (exchange == Exchange::WriteChunk) {
+        for (const Fault &fault : qAsConst(m_faults)) {
+            if (fault.kind != FaultKind::Busy)
+                continue;
+            if (!m_busyClock.isValid())
+                m_busyClock.start();
+            refuse = refuse || m_busyClock.elapsed() < fault.milliseconds;
+        }
+    }
+    const bool silent = std::any_of(
+        m_faults.cbegin(), m_faults.cend(), [](const Fault &fault) { return fault.kind == FaultKind::Silent; });
     const bool wrongHeader = takeFault(FaultKind::WrongLeadingBytes, exchange, occurrence);
 
     QByteArray answer;
@@ -363,8 +425,10 @@ bool VirtualKeyboard::receive(const QByteArray &report, QByteArray *reply)
     case Exchange::Finish: m_finished = true; break;
     case Exchange::Unknown: break;
     }
-    if (noReply || answer.isEmpty())
+    if (noReply || silent || answer.isEmpty())
         return true;
+    if (delay && takeFault(FaultKind::LateReply, exchange, occurrence))
+        *delay = m_lateDelay;
     if (wrongHeader) {
         if (exchange == Exchange::Preview)
             answer[0] = static_cast<char>(Reply + 1);

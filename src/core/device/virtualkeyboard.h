@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QPair>
@@ -27,6 +28,9 @@ public:
         NoAllTaken, // the last chunk is answered 0x68 instead of 0x81
         WrongSequence, // a preview reply carries the next sequence number
         Unplug, // after `occurrence` reports of any kind the keyboard is gone
+        Silent, // the interface takes every report and never answers
+        LateReply, // the reply comes lateDelay() ms after the report, past the host's bound
+        Busy, // chunk writes are refused for `milliseconds` from the first chunk write on
     };
 
     // `occurrence` counts the reports of `exchange` from 0 (resent reports included); -1 makes
@@ -38,6 +42,7 @@ public:
         int occurrence = 0;
         int page = 0;
         int chunk = 0;
+        int milliseconds = 0;
     };
 
     explicit VirtualKeyboard(const QString &modelCode = QStringLiteral("PLX68C"));
@@ -50,6 +55,10 @@ public:
     // The order in which verification returns the chunks is a shuffle drawn from this seed;
     // the last chunk (99, 15) always comes last.
     void setVerifySeed(quint32 seed);
+
+    // How long a LateReply fault holds a reply back; 2,100 ms (past the protocol's bound) unless set.
+    int lateDelay() const;
+    void setLateDelay(int milliseconds);
 
     void addFault(const Fault &fault);
     void clearFaults();
@@ -67,7 +76,15 @@ public:
     // Takes one output report as written (report number first). Returns false when the keyboard
     // is unplugged (the write fails). Otherwise `reply` receives the input report's payload, or
     // stays empty when the keyboard does not answer.
-    bool receive(const QByteArray &report, QByteArray *reply);
+    // `delay`, when given, receives how many milliseconds the reply is held back (LateReply).
+    bool receive(const QByteArray &report, QByteArray *reply, int *delay = nullptr);
+
+    // Whoever carries the reports says when a handle starts and stops talking to this keyboard.
+    // Two at once is what a host must never do: the replies of one go to the other.
+    void handleOpened();
+    void handleClosed();
+    // The most handles that were open at once since the last reset.
+    int maxOpenHandles() const;
 
     QByteArray memory() const;
     QByteArray previewFrame() const;
@@ -101,4 +118,8 @@ private:
     bool m_finished = false;
     QVector<QPair<int, int>> m_verifyOrder;
     int m_verifyPosition = -1;
+    int m_lateDelay = 2100;
+    int m_openHandles = 0;
+    int m_maxOpenHandles = 0;
+    QElapsedTimer m_busyClock;
 };

@@ -6,16 +6,29 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
 
 namespace {
 
-// One open interface of a virtual keyboard. The reply of the last report waits here until the
-// host reads it, as in the device's input queue.
+// One open interface of a virtual keyboard. Replies wait in an input queue until the host reads
+// them, as in the device's input queue under hidapi: a reply that comes after the host stopped
+// waiting is still there for the next read.
 class VirtualDevice : public HidDevice
 {
 public:
-    explicit VirtualDevice(std::shared_ptr<VirtualKeyboard> keyboard) : m_keyboard(std::move(keyboard)) { }
+    explicit VirtualDevice(std::shared_ptr<VirtualKeyboard> keyboard) : m_keyboard(std::move(keyboard))
+    {
+        if (m_keyboard)
+            m_keyboard->handleOpened();
+    }
+
+    ~VirtualDevice() override
+    {
+        if (m_keyboard)
+            m_keyboard->handleClosed();
+    }
 
     int write(const unsigned char *data, std::size_t length) override
     {
@@ -26,11 +39,12 @@ public:
         if (const int latency = m_keyboard->latency())
             VirtualKeyboard::spendLatency(latency);
         QByteArray reply;
+        int delay = 0;
         if (!m_keyboard->receive(
-                QByteArray(reinterpret_cast<const char *>(data), static_cast<int>(length)), &reply))
+                QByteArray(reinterpret_cast<const char *>(data), static_cast<int>(length)), &reply, &delay))
             return -1;
         if (!reply.isEmpty())
-            m_pending = reply;
+            m_queue.append({Clock::now() + std::chrono::milliseconds(delay), reply});
         return static_cast<int>(length);
     }
 
@@ -40,23 +54,33 @@ public:
             return -1;
         if (m_keyboard && !m_keyboard->isPlugged())
             return -1;
-        if (m_pending.isEmpty()) {
-            // Nothing will come: the host waits out its bound, as with a silent keyboard.
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+        if (m_queue.isEmpty() || m_queue.first().ready > deadline) {
+            // Nothing comes in time: the host waits out its bound, as with a silent keyboard.
             if (milliseconds > 0)
-                QThread::msleep(static_cast<unsigned long>(milliseconds));
+                std::this_thread::sleep_until(deadline);
             return 0;
         }
+        if (m_queue.first().ready > Clock::now())
+            std::this_thread::sleep_until(m_queue.first().ready);
         if (const int latency = m_keyboard->latency())
             VirtualKeyboard::spendLatency(latency);
-        const std::size_t count = std::min(length, static_cast<std::size_t>(m_pending.size()));
-        std::memcpy(data, m_pending.constData(), count);
-        m_pending.clear();
+        const QByteArray reply = m_queue.takeFirst().bytes;
+        const std::size_t count = std::min(length, static_cast<std::size_t>(reply.size()));
+        std::memcpy(data, reply.constData(), count);
         return static_cast<int>(count);
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    struct Pending
+    {
+        Clock::time_point ready;
+        QByteArray bytes;
+    };
+
     std::shared_ptr<VirtualKeyboard> m_keyboard;
-    QByteArray m_pending;
+    QList<Pending> m_queue;
 };
 
 } // namespace

@@ -136,6 +136,7 @@ void MainWindow::initForm()
     ui->pageWelcome->setMatchingList(matchingList);
 
     initProject();
+    initDeviceLink();
     searchDevice();
 }
 
@@ -258,6 +259,7 @@ void MainWindow::setLanguageText()
     ui->btnEdit->setCaption(text(QStringLiteral("edit")));
     ui->btnMacro->setCaption(text(QStringLiteral("macro1")));
     ui->btnCompile->setCaption(text(QStringLiteral("build")));
+    showConnection();
     ui->btnWrite->setCaption(text(QStringLiteral("download")));
 
     const QList<QPair<QAction *, const char *>> captions = {

@@ -13,6 +13,7 @@
 
 class DeviceWatcher;
 class InputCapture;
+class QLabel;
 class QMenu;
 class QSettings;
 class UpdateDialog;
@@ -50,6 +51,8 @@ public:
     void updateMenu(const QString &state);
     void setLanguageText();
     void initProject();
+    // Asks for a search off the GUI thread; the list and the connection label follow when it
+    // has run.
     void searchDevice();
 
     // What the platform layer reports: a device-interface notice (arrival or removal, searched
@@ -107,6 +110,9 @@ private:
     void switchLanguage(const QString &code);
     void registerDeviceNotifications();
     void refreshDevices();
+    void initDeviceLink();
+    void showDevices(const QList<DeviceItem> &devices);
+    void showConnection();
     void loadProject(const Project &project);
     void showEditPage();
     void writeProjectList();
@@ -133,5 +139,6 @@ private:
     QStringList modelNames {QStringLiteral("Tamor_68"), QStringLiteral("VARNOK Sorel")};
     QString recordingMode;
     DeviceWatcher *deviceWatcher = nullptr;
+    QLabel *connectionLabel = nullptr;
     InputCapture *inputCapture = nullptr;
 };

@@ -1,7 +1,6 @@
 // The project lifecycle, Build and Download of the main window.
 #include "compiler/compiler.h"
 #include "compiler/hdfile.h"
-#include "device/devicediscovery.h"
 #include "device/writedialog.h"
 #include "mainwindow.h"
 #include "model/modelrules.h"
@@ -27,19 +26,6 @@ void MainWindow::writeProjectList()
 {
     if (!XmlStore::writeProjectList(DataPaths::projectListPath(), projectList))
         showStatus(QStringLiteral("saveFail"), DataPaths::projectListPath());
-}
-
-void MainWindow::searchDevice()
-{
-    ZELT_TRACE(QStringLiteral("searchDevice()"));
-    refreshDevices();
-}
-
-void MainWindow::refreshDevices()
-{
-    deviceList = DeviceDiscovery::searchDevice();
-    ui->pageWelcome->setDeviceList(deviceList);
-    ui->pageEdit->setDeviceList(deviceList);
 }
 
 void MainWindow::loadProject(const Project &project)

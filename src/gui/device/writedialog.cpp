@@ -3,7 +3,7 @@
 #include "compiler/compiler.h"
 #include "compiler/hdfile.h"
 #include "device/datathread.h"
-#include "device/devicediscovery.h"
+#include "device/keyboardaccess.h"
 #include "shell/language.h"
 #include "ui_writedialog.h"
 
@@ -42,12 +42,7 @@ WriteDialog::WriteDialog(QWidget *parent)
 
 WriteDialog::~WriteDialog()
 {
-    // The window may go with its parent while the keyboard is still being written; the handle
-    // must outlive the thread that uses it.
-    if (dataThread) {
-        dataThread->wait();
-        delete dataThread;
-    }
+    // A thread still queued or running belongs to KeyboardAccess; its signals die with this window.
     delete ui;
 }
 
@@ -180,10 +175,7 @@ void WriteDialog::on_btnOk_clicked()
             showStatus(text(QStringLiteral("readFail")) + file.error);
             return;
         }
-        DeviceHandle handle;
-        if (!DeviceDiscovery::findDevice(file.device, &handle))
-            return;
-        startDownload(file.image.bytes(), std::move(handle));
+        startDownload(file.image.bytes(), file.device);
         return;
     }
     if (!ui->btnWriteProject->isChecked() || !projectOpen)
@@ -199,10 +191,7 @@ void WriteDialog::on_btnOk_clicked()
         showStatus(text(QStringLiteral("buildFail")) + reasons.join(QLatin1Char('\n')));
         return;
     }
-    DeviceHandle handle;
-    if (!DeviceDiscovery::findDevice(matching.device(), &handle))
-        return;
-    startDownload(result.image.bytes(), std::move(handle));
+    startDownload(result.image.bytes(), matching.device());
 }
 
 void WriteDialog::on_btnCancel_clicked()
@@ -210,11 +199,10 @@ void WriteDialog::on_btnCancel_clicked()
     close();
 }
 
-void WriteDialog::startDownload(const QByteArray &bytes, DeviceHandle handle)
+void WriteDialog::startDownload(const QByteArray &bytes, const QString &deviceName)
 {
     busy = true;
     image = bytes;
-    device = std::move(handle);
     ui->btnOk->setEnabled(false);
     ui->btnCancel->setEnabled(false);
     ui->progressBar->setValue(0);
@@ -223,7 +211,8 @@ void WriteDialog::startDownload(const QByteArray &bytes, DeviceHandle handle)
 
     dataThread = new DataThread;
     dataThread->setData(image);
-    dataThread->setDevice(device.get());
+    dataThread->setDeviceName(deviceName);
+    connect(dataThread, &DataThread::deviceMissing, this, &WriteDialog::deviceMissing, Qt::QueuedConnection);
     connect(dataThread, &DataThread::clearSuccess, this, &WriteDialog::clearSuccess, Qt::QueuedConnection);
     connect(dataThread, &DataThread::clearError, this, &WriteDialog::clearError, Qt::QueuedConnection);
     connect(dataThread, &DataThread::writeSuccess, this, &WriteDialog::writeSuccess, Qt::QueuedConnection);
@@ -231,9 +220,9 @@ void WriteDialog::startDownload(const QByteArray &bytes, DeviceHandle handle)
     connect(dataThread, &DataThread::checkSuccess, this, &WriteDialog::checkSuccess, Qt::QueuedConnection);
     connect(dataThread, &DataThread::checkError, this, &WriteDialog::checkError, Qt::QueuedConnection);
     connect(dataThread, &DataThread::downSuccess, this, &WriteDialog::downSuccess, Qt::QueuedConnection);
-    connect(dataThread, &QThread::finished, dataThread, &QObject::deleteLater);
-    apply(DownloadProgress::step(DownloadProgress::Event::Started));
-    dataThread->start();
+    tracker = DownloadProgress::Tracker();
+    apply(tracker.take(DownloadProgress::Event::Started));
+    KeyboardAccess::instance()->download(dataThread);
 }
 
 void WriteDialog::apply(const DownloadProgress::Step &step)
@@ -247,7 +236,6 @@ void WriteDialog::apply(const DownloadProgress::Step &step)
         ui->btnOk->setEnabled(true);
         ui->btnCancel->setEnabled(true);
         busy = false;
-        releaseDevice();
         break;
     case DownloadProgress::Outcome::Succeeded:
         finished = true;
@@ -256,18 +244,29 @@ void WriteDialog::apply(const DownloadProgress::Step &step)
         ui->btnCancel->setEnabled(false);
         ui->btnCancel->hide();
         busy = false;
-        releaseDevice();
         break;
     }
 }
 
-void WriteDialog::releaseDevice()
+void WriteDialog::deviceMissing()
 {
-    // The ending signal is the thread's last act; waiting makes sure it no longer holds the
-    // handle before the interface is closed.
-    if (dataThread)
-        dataThread->wait();
-    device.reset();
+    // Nothing was sent: the bar goes away rather than claim a start.
+    busy = false;
+    ui->btnOk->setEnabled(true);
+    ui->btnCancel->setEnabled(true);
+    ui->progressBar->hide();
+    showStatus(text(DownloadProgress::noKeyboardKey()));
+}
+
+void WriteDialog::failed(DownloadProgress::Event event)
+{
+    const DataThread::Failure failure = dataThread ? dataThread->failure() : DataThread::Failure::None;
+    DownloadProgress::Step step = tracker.take(event);
+    const QString advice = DownloadProgress::failureKey(failure);
+    const QString status = text(step.statusKey);
+    step.statusKey.clear();
+    apply(step);
+    showStatus(advice.isEmpty() ? status : status + QLatin1Char(' ') + text(advice));
 }
 
 void WriteDialog::showStatus(const QString &value)
@@ -279,37 +278,37 @@ void WriteDialog::showStatus(const QString &value)
 
 void WriteDialog::clearSuccess()
 {
-    apply(DownloadProgress::step(DownloadProgress::Event::ClearSuccess));
+    apply(tracker.take(DownloadProgress::Event::ClearSuccess));
 }
 
 void WriteDialog::clearError()
 {
-    apply(DownloadProgress::step(DownloadProgress::Event::ClearError));
+    failed(DownloadProgress::Event::ClearError);
 }
 
 void WriteDialog::writeSuccess(int page, int number)
 {
-    apply(DownloadProgress::step(DownloadProgress::Event::WriteSuccess, page, number));
+    apply(tracker.take(DownloadProgress::Event::WriteSuccess, page, number));
 }
 
 void WriteDialog::writeError()
 {
-    apply(DownloadProgress::step(DownloadProgress::Event::WriteError));
+    failed(DownloadProgress::Event::WriteError);
 }
 
 void WriteDialog::checkSuccess(int page, int number)
 {
-    apply(DownloadProgress::step(DownloadProgress::Event::CheckSuccess, page, number));
+    apply(tracker.take(DownloadProgress::Event::CheckSuccess, page, number));
 }
 
 void WriteDialog::checkError()
 {
-    apply(DownloadProgress::step(DownloadProgress::Event::CheckError));
+    failed(DownloadProgress::Event::CheckError);
 }
 
 void WriteDialog::downSuccess()
 {
-    apply(DownloadProgress::step(DownloadProgress::Event::DownSuccess));
+    apply(tracker.take(DownloadProgress::Event::DownSuccess));
 }
 
 void WriteDialog::reject()

@@ -23,10 +23,11 @@ class WriteDialog;
 }
 
 // The window in which a configuration is written into the keyboard: the open project, compiled
-// on the spot, or an image file built earlier. It finds the keyboard of the right model, hands
-// the image to a DataThread and turns the thread's signals into a progress bar and status texts.
-// While a download runs it refuses a second start and refuses to close, so the keyboard's handle
-// never has two users; the handle is closed once the thread has let go of it.
+// on the spot, or an image file built earlier. It hands the image and the model name to a
+// DataThread, which KeyboardAccess runs when the keyboard is free and which finds the keyboard
+// itself, and turns the thread's signals into a progress bar and status texts: every ending says
+// what happened and what to try ("No keyboard found" included), and the bar never goes back.
+// While a download waits or runs the window refuses a second start and refuses to close.
 class WriteDialog : public QDialog
 {
     Q_OBJECT
@@ -79,9 +80,10 @@ protected:
 
 private:
     void showSource(bool project);
-    void startDownload(const QByteArray &image, DeviceHandle handle);
+    void startDownload(const QByteArray &image, const QString &deviceName);
+    void deviceMissing();
+    void failed(DownloadProgress::Event event);
     void apply(const DownloadProgress::Step &step);
-    void releaseDevice();
     void showStatus(const QString &text);
     QString text(const QString &key) const;
 
@@ -97,7 +99,7 @@ private:
     bool projectOpen = false;
     bool busy = false;
     bool finished = false;
-    DeviceHandle device;
+    DownloadProgress::Tracker tracker;
     QString fileName;
     QByteArray image;
     QPointer<DataThread> dataThread;

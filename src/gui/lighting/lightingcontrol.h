@@ -74,6 +74,8 @@ signals:
     void updateProfile(Profile profile);
     // The custom mode (colouring caps) was switched on or off.
     void customModeChanged(bool active);
+    // What the user must know about the preview: no keyboard, or a stream that broke off.
+    void deviceMessage(const QString &text);
 
 public slots:
     void editButtonClicked(int index);
@@ -160,5 +162,4 @@ private:
     QPointer<RibbonWindow> m_overlay;
 
     QPointer<PreviewThread> m_preview;
-    DeviceHandle m_handle;
 };

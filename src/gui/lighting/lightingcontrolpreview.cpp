@@ -1,7 +1,7 @@
 // The live preview of the preset being edited: the same tables a download would store, streamed
-// to the attached keyboard by a PreviewThread.
+// to the attached keyboard by a PreviewThread that KeyboardAccess runs when the keyboard is free.
 #include "compiler/lightingtables.h"
-#include "device/devicediscovery.h"
+#include "device/keyboardaccess.h"
 #include "device/previewthread.h"
 #include "lightingcontrol.h"
 #include "ui_lightingcontrol.h"
@@ -15,26 +15,25 @@ void LightingControl::on_btnPreview_clicked()
 {
     if (previewRunning())
         return;
-    DeviceHandle handle;
-    if (!DeviceDiscovery::findDevice(m_matching.device(), &handle) || !handle)
-        return;
-    m_handle = std::move(handle);
     ui->btnPreview->setEnabled(false);
-    auto *thread = new PreviewThread(this);
-    thread->setDevice(m_handle.get());
+    auto *thread = new PreviewThread;
+    thread->setDeviceName(m_matching.device());
     thread->setFrame(LightingTables::previewFrame(m_key, m_strip, m_matching));
     connect(thread, &PreviewThread::writeFinish, this, &LightingControl::previewFinish, Qt::QueuedConnection);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     m_preview = thread;
-    thread->start(QThread::InheritPriority);
+    KeyboardAccess::instance()->preview(thread);
 }
 
 void LightingControl::previewFinish()
 {
-    // writeFinish is the thread's last act; it no longer touches the handle.
-    if (m_preview)
-        m_preview->wait();
+    if (m_preview) {
+        // A preview cut short by a download is no fault of the keyboard's.
+        if (m_preview->deviceWasMissing())
+            emit deviceMessage(text("noKeyboard"));
+        else if (m_preview->slicesTaken() < KeyboardProtocol::PreviewSliceCount
+            && !m_preview->isInterruptionRequested())
+            emit deviceMessage(text("previewFail") + QLatin1Char(' ') + text("failNoAnswer"));
+    }
     ui->btnPreview->setEnabled(!ui->btnCenter->isChecked());
-    m_handle.reset();
     m_preview = nullptr;
 }
