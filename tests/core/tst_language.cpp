@@ -45,6 +45,12 @@ const char *const failureKeys[] = {"saveFail",   "buildFail", "readFail",   "upd
     "noKeyboard", "failNoAnswer", "failRefused", "failUnplugged", "failDataDiffer", "failIncomplete",
     "keyboardConnected", "keyboardNone", "keyboardSearching", "previewFail"};
 
+// Macro editing: undo step names, limits and notices, at the end of both files.
+const char *const macroEditingKeys[] = {"stepAddMacro", "stepDeleteMacro", "stepRenameMacro", "stepCopyMacro",
+    "stepImportMacro", "stepInsertEvent", "stepDeleteEvent", "stepMoveEventUp", "stepMoveEventDown",
+    "stepEditEvent", "stepClearEvents", "stepRecord", "delayRange", "macroEventLimit", "macroNameEmpty",
+    "macroInUse", "macroDeleteAnyway", "recordLimit", "macroStoreUnreadable", "macroStoreKept", "macroTooLong"};
+
 struct RawEntry
 {
     QString key;
@@ -101,12 +107,18 @@ void TestLanguage::fileLayout()
         entries.append({line.left(equals), line.mid(equals + 1)});
     }
 
-    QCOMPARE(entries.size(), int(std::size(allKeys)) + int(std::size(failureKeys)));
+    QStringList keys;
+    for (const char *key : allKeys)
+        keys.append(QLatin1String(key));
+    for (const char *key : failureKeys)
+        keys.append(QLatin1String(key));
+    for (const char *key : macroEditingKeys)
+        keys.append(QLatin1String(key));
+    QCOMPARE(entries.size(), keys.size());
     const QSettings *settings = Language::languageText(code);
     for (int i = 0; i < entries.size(); ++i) {
         const RawEntry &entry = entries.at(i);
-        const int count = int(std::size(allKeys));
-        QCOMPARE(entry.key, QLatin1String(i < count ? allKeys[i] : failureKeys[i - count]));
+        QCOMPARE(entry.key, keys.at(i));
         QVERIFY2(!entry.value.isEmpty(), qPrintable(entry.key));
         // The INI reader would split at a comma and unquote a quotation mark.
         QVERIFY2(!entry.value.contains(QLatin1Char(',')), qPrintable(entry.key));
