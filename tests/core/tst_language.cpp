@@ -40,7 +40,9 @@ const char *const failureKeys[] = {"saveFail",   "buildFail", "readFail",   "upd
                                    "readMissing", "readNotRegular", "readTooLarge", "readTooDeep",
                                    "readMalformed", "readNoRoot", "readNoProfile", "readNoMacro",
                                    "readCannotOpen", "readTooMany", "readDuplicate", "readNameTooLong",
-                                   "readBadName"};
+                                   "readBadName",
+                                   // Why a file was not written
+                                   "writeNotRegular", "writeForeignLink"};
 
 struct RawEntry
 {
