@@ -234,7 +234,10 @@ private slots:
             << 1 << "latin1.zelt, line 2";
         QTest::newRow("control characters are shown, not sent")
             << QStringList {QStringLiteral("build"), QStringLiteral("ESCAPES"), QStringLiteral("-o"), out} << 1
-            << "no device description for \"\\x9b2J\\u{202e}x\"";
+            << "no device description for \"\\u{202e}x\"";
+        QTest::newRow("control characters in names are refused")
+            << QStringList {QStringLiteral("build"), QStringLiteral("CONTROL"), QStringLiteral("-o"), out} << 1
+            << "control.zelt, line 1: A name holds a control character";
         QTest::newRow("too many events")
             << QStringList {QStringLiteral("build"), project, QStringLiteral("--matching"), matching,
                    QStringLiteral("--macros"), QStringLiteral("LONGMACRO"), QStringLiteral("-o"), out}
@@ -278,7 +281,8 @@ private slots:
             {QStringLiteral("nokeys.xml"), "<Parameters device=\"VARNOK Tamor\" keyLight=\"1\" stripLight=\"0\"/>"},
             {QStringLiteral("nostrip.xml"), "<Parameters device=\"VARNOK Tamor\" stripLight=\"1\"><Esc index=\"21\"/></Parameters>"},
             {QStringLiteral("emptymacros.xml"), "<Parameters/>"},
-            {QStringLiteral("escapes.zelt"), "<Parameters device=\"&#x9b;2J&#x202e;x\"/>"},
+            {QStringLiteral("escapes.zelt"), "<Parameters device=\"&#x202e;x\"/>"},
+            {QStringLiteral("control.zelt"), "<Parameters device=\"&#x9b;2J\"/>"},
         };
         for (auto file = files.constBegin(); file != files.constEnd(); ++file)
             QVERIFY(TestSupport::writeAll(dir.filePath(file.key()), file.value()));
@@ -293,7 +297,8 @@ private slots:
             {QStringLiteral("MACROS"), QStringLiteral("macros.xml")}, {QStringLiteral("NOKEYS"), QStringLiteral("nokeys.xml")},
             {QStringLiteral("NOSTRIP"), QStringLiteral("nostrip.xml")}, {QStringLiteral("EMPTYMACROS"), QStringLiteral("emptymacros.xml")},
             {QStringLiteral("ZERO"), QStringLiteral("zero.zelt")}, {QStringLiteral("ZEROHD"), QStringLiteral("zero.hd")},
-            {QStringLiteral("MACROLINK"), QStringLiteral("macrolink.hd")}, {QStringLiteral("ESCAPES"), QStringLiteral("escapes.zelt")}};
+            {QStringLiteral("MACROLINK"), QStringLiteral("macrolink.hd")}, {QStringLiteral("ESCAPES"), QStringLiteral("escapes.zelt")},
+            {QStringLiteral("CONTROL"), QStringLiteral("control.zelt")}};
         for (QString &arg : args) {
             if (placeholders.contains(arg))
                 arg = arg == QLatin1String("OUT") ? output : dir.filePath(placeholders.value(arg));
