@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,29 +34,25 @@ const char *const allKeys[] = {"welcome", "edit", "macro1", "macro2", "build", "
     "ereaseSuccess", "ereaseFail", "writeSuccess", "writeFail", "verifyFail", "verifySuccess",
     "updateSuccess"};
 
-// The program's own messages for failures it reports, after the common keys.
-const char *const failureKeys[] = {"saveFail",   "buildFail", "readFail",   "updateFail",
-                                   "importFail", "random",    "alternation",
-                                   // Why a file could not be read
-                                   "readMissing", "readNotRegular", "readTooLarge", "readTooDeep",
-                                   "readMalformed", "readNoRoot", "readNoProfile", "readNoMacro",
-                                   "readCannotOpen", "readTooMany", "readDuplicate", "readNameTooLong",
-                                   "readBadName",
-    // The keyboard link.
-    "noKeyboard", "failNoAnswer", "failRefused", "failUnplugged", "failDataDiffer", "failIncomplete",
-    "keyboardConnected", "keyboardNone", "keyboardSearching", "previewFail"};
-
-// Macro editing: undo step names, limits and notices, at the end of both files.
-const char *const macroEditingKeys[] = {"stepAddMacro", "stepDeleteMacro", "stepRenameMacro", "stepCopyMacro",
-    "stepImportMacro", "stepInsertEvent", "stepDeleteEvent", "stepMoveEventUp", "stepMoveEventDown",
-    "stepEditEvent", "stepClearEvents", "stepRecord", "delayRange", "macroEventLimit", "macroNameEmpty",
-    "macroInUse", "macroDeleteAnyway", "recordLimit", "macroStoreUnreadable", "macroStoreKept", "macroTooLong"};
-
 struct RawEntry
 {
     QString key;
     QString value;
 };
+
+// The key = value lines of a language file, comments and blank lines left out.
+QList<RawEntry> readEntries(const QByteArray &bytes)
+{
+    QList<RawEntry> entries;
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    for (const QString &line : lines.mid(1)) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        const int equals = line.indexOf(QLatin1Char('='));
+        entries.append({equals > 0 ? line.left(equals) : line, line.mid(equals + 1)});
+    }
+    return entries;
+}
 
 } // namespace
 
@@ -97,28 +94,25 @@ void TestLanguage::fileLayout()
     QVERIFY(bytes.endsWith("\r\n"));
     QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
 
-    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
-    QList<RawEntry> entries;
-    for (const QString &line : lines.mid(1)) {
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
-        const int equals = line.indexOf(QLatin1Char('='));
-        QVERIFY2(equals > 0, qPrintable(line));
-        entries.append({line.left(equals), line.mid(equals + 1)});
-    }
+    const QList<RawEntry> entries = readEntries(bytes);
+    const QString other = code == QLatin1String("zh") ? QStringLiteral("en") : QStringLiteral("zh");
+    const QList<RawEntry> otherEntries = readEntries(TestSupport::readAll(Language::languageFilePath(other)));
 
-    QStringList keys;
-    for (const char *key : allKeys)
-        keys.append(QLatin1String(key));
-    for (const char *key : failureKeys)
-        keys.append(QLatin1String(key));
-    for (const char *key : macroEditingKeys)
-        keys.append(QLatin1String(key));
-    QCOMPARE(entries.size(), keys.size());
+    // The common keys come first, in their fixed order; the program's own keys follow, the same
+    // ones in the same order in both languages, each once.
+    const int common = int(std::size(allKeys));
+    QVERIFY(entries.size() > common);
+    QCOMPARE(entries.size(), otherEntries.size());
+    QSet<QString> seen;
     const QSettings *settings = Language::languageText(code);
     for (int i = 0; i < entries.size(); ++i) {
         const RawEntry &entry = entries.at(i);
-        QCOMPARE(entry.key, keys.at(i));
+        if (i < common)
+            QCOMPARE(entry.key, QLatin1String(allKeys[i]));
+        else
+            QCOMPARE(entry.key, otherEntries.at(i).key);
+        QVERIFY2(!seen.contains(entry.key), qPrintable(entry.key));
+        seen.insert(entry.key);
         QVERIFY2(!entry.value.isEmpty(), qPrintable(entry.key));
         // The INI reader would split at a comma and unquote a quotation mark.
         QVERIFY2(!entry.value.contains(QLatin1Char(',')), qPrintable(entry.key));

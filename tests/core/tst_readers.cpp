@@ -60,6 +60,8 @@ private slots:
     void specialAndHugeFilesAreRefusedBeforeReading();
     void missingStoreAndListAreEmptyOtherFilesAreErrors();
     void nestingWithinTheLimitIsRead();
+    void countsIdsAndNamesAreBounded_data();
+    void countsIdsAndNamesAreBounded();
     void startupListThatCannotBeReadGivesDefaultsAndSaysWhy();
     void domDocumentIsVettedFirst();
     void keptCopyHoldsTheBytesUnderAFreeName();
@@ -72,7 +74,7 @@ void TestReaders::everyReaderReadsAGoodFile()
     const QString path = dir.filePath(QStringLiteral("good.xml"));
     QVERIFY(TestSupport::writeAll(path,
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Parameters device=\"D\" name=\"Caf\xc3\xa9\">\n"
-        "    <profile index=\"1\" name=\"p\"/>\n    <macro index=\"1\" name=\"m\"><item delay=\"1\"/></macro>\n"
+        "    <profile index=\"1\" name=\"p\"/>\n    <macro index=\"2\" name=\"m\"><item delay=\"1\"/></macro>\n"
         "</Parameters>\n"));
     for (const auto &reader : readers()) {
         ReadError error;
@@ -192,6 +194,82 @@ void TestReaders::nestingWithinTheLimitIsRead()
         ReadError error;
         QVERIFY2(MacroStore::loadMacroStore(path, &error).has_value(), qPrintable(error.text()));
     }
+}
+
+void TestReaders::countsIdsAndNamesAreBounded_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("line");
+
+    const QByteArray profile = "<profile index=\"%1\" name=\"p\"/>\n";
+    QByteArray profiles = "<Parameters>\n";
+    for (int i = 1; i <= XmlStore::maxProfiles + 1; ++i)
+        profiles += QByteArray(profile).replace("%1", QByteArray::number(i));
+    QTest::newRow("too many profiles") << QStringLiteral("project") << profiles + "</Parameters>"
+                                       << langText(QStringLiteral("readTooMany")).arg(XmlStore::maxProfiles).arg(QStringLiteral("profile"))
+                                       << XmlStore::maxProfiles + 2;
+    QTest::newRow("profile id twice") << QStringLiteral("project")
+                                      << QByteArray("<Parameters>\n<profile index=\"2\"/>\n<profile index=\"2\"/>\n</Parameters>")
+                                      << langText(QStringLiteral("readDuplicate")).arg(2).arg(QStringLiteral("profile")) << 3;
+    QTest::newRow("key id twice in a layer")
+        << QStringLiteral("profile file")
+        << QByteArray("<Parameters>\n<profile>\n<key1>\n<item index=\"9\"/>\n<item index=\"9\"/>\n</key1></profile></Parameters>")
+        << langText(QStringLiteral("readDuplicate")).arg(9).arg(QStringLiteral("item")) << 5;
+    QTest::newRow("macro id twice") << QStringLiteral("macro store")
+                                    << QByteArray("<Parameters>\n<macro index=\"1\"/>\n<macro index=\"1\"/></Parameters>")
+                                    << langText(QStringLiteral("readDuplicate")).arg(1).arg(QStringLiteral("macro")) << 3;
+    QByteArray macros = "<Parameters>";
+    for (int i = 1; i <= MacroStore::maxMacros + 1; ++i)
+        macros += "<macro index=\"" + QByteArray::number(i) + "\"/>";
+    QTest::newRow("too many macros") << QStringLiteral("macro store") << macros + "</Parameters>"
+                                     << langText(QStringLiteral("readTooMany")).arg(MacroStore::maxMacros).arg(QStringLiteral("macro"))
+                                     << 1;
+    const QByteArray events = "<Parameters><macro>" + QByteArray("<item/>").repeated(MacroStore::maxEvents + 1)
+        + "</macro></Parameters>";
+    QTest::newRow("too many events") << QStringLiteral("macro file") << events
+                                     << langText(QStringLiteral("readTooMany")).arg(MacroStore::maxEvents).arg(QStringLiteral("item"))
+                                     << 1;
+    QByteArray known = "<project>";
+    for (int i = 0; i <= XmlStore::maxKnownProjects; ++i)
+        known += "<item name=\"p\" path=\"/nowhere\"/>";
+    QTest::newRow("too many known projects") << QStringLiteral("project list") << known + "</project>"
+                                             << langText(QStringLiteral("readTooMany")).arg(XmlStore::maxKnownProjects).arg(QStringLiteral("item"))
+                                             << 1;
+    QTest::newRow("name too long") << QStringLiteral("macro file")
+                                   << "<Parameters>\n<macro name=\"" + QByteArray(XmlChecker::maxNameLength + 1, 'n') + "\"/></Parameters>"
+                                   << langText(QStringLiteral("readNameTooLong")).arg(XmlChecker::maxNameLength) << 2;
+    QTest::newRow("control character in a profile name")
+        << QStringLiteral("profile file") << QByteArray("<Parameters>\n\n<profile name=\"a&#x9b;2J\"/></Parameters>")
+        << langText(QStringLiteral("readBadName")) << 3;
+    QTest::newRow("line break in a model code")
+        << QStringLiteral("device file") << QByteArray("<Parameters device=\"a&#10;b\"/>")
+        << langText(QStringLiteral("readBadName")) << 1;
+    QTest::newRow("control character in a listed name")
+        << QStringLiteral("project list") << QByteArray("<project>\n<item name=\"&#x1b;\" path=\"/x\"/></project>")
+        << langText(QStringLiteral("readMalformed")).section(QLatin1Char('%'), 0, 0) << 2;
+}
+
+void TestReaders::countsIdsAndNamesAreBounded()
+{
+    QFETCH(QString, reader);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QFETCH(int, line);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("input.xml"));
+    QVERIFY(TestSupport::writeAll(path, bytes));
+    for (const auto &candidate : readers()) {
+        if (candidate.first != reader)
+            continue;
+        ReadError error;
+        QVERIFY(!candidate.second(path, &error));
+        QVERIFY2(error.reason.startsWith(reason), qPrintable(error.text()));
+        QCOMPARE(error.line, qint64(line));
+        return;
+    }
+    QFAIL("no such reader");
 }
 
 void TestReaders::startupListThatCannotBeReadGivesDefaultsAndSaysWhy()

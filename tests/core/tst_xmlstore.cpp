@@ -229,14 +229,14 @@ private slots:
         QTEST(int(light.ribbon().size()), "ribbonStops");
     }
 
-    void keyItemsAreReadWhateverTheirNameAndLaterItemsWin()
+    void keyItemsAreReadWhateverTheirName()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.zelt"));
         QVERIFY(TestSupport::writeAll(path,
             "<Parameters current=\"1\"><profile index=\"1\" name=\"a\"><key1>"
             "<x index=\"4\" mode=\"7\" module=\"0\" value=\"2\" repeat=\"0\"/>"
-            "<y index=\"9\" mode=\"1\" value=\"65\"/><z index=\"9\" mode=\"1\" value=\"66\"/>"
+            "<z index=\"9\" mode=\"1\" value=\"66\"/>"
             "</key1></profile></Parameters>"));
         Project entry;
         entry.setPath(path);

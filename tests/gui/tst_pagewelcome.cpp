@@ -44,6 +44,7 @@ private slots:
     void languageShowsEnglishOnlyParts_data();
     void languageShowsEnglishOnlyParts();
     void versionLine();
+    void namesFromFilesAndKeyboardsAreNotMarkup();
 };
 
 void TestPageWelcome::clickedProjectMovesFirst()
@@ -123,6 +124,32 @@ void TestPageWelcome::languageShowsEnglishOnlyParts()
     QVERIFY(page.findChild<QLabel *>(QStringLiteral("labSupport"))
                 ->text()
                 .endsWith(ShellSettings::supportEmail()));
+}
+
+void TestPageWelcome::namesFromFilesAndKeyboardsAreNotMarkup()
+{
+    PageWelcome page;
+    page.show();
+    const QString markup = QStringLiteral("<b>big</b><img src=\"/etc/x.png\">");
+    page.setProjectList({project(markup)});
+    page.setDeviceList({DeviceItem(markup, true)});
+    auto *projects = page.findChild<QListView *>(QStringLiteral("proListView"));
+    auto *item = qobject_cast<ProjectItem *>(projects->indexWidget(projects->model()->index(0, 0)));
+    const QList<QLabel *> labels = item->findChildren<QLabel *>();
+    auto *devices = page.findChild<QListView *>(QStringLiteral("devListView"));
+    auto *device = qobject_cast<QLabel *>(devices->indexWidget(devices->model()->index(0, 0)));
+    int shown = 0;
+    for (QLabel *label : labels + QList<QLabel *> {device}) {
+        if (!label->text().contains(markup))
+            continue;
+        ++shown;
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        // Shown as text, the markup takes the room of its characters.
+        QVERIFY(label->sizeHint().width() > label->fontMetrics().horizontalAdvance(QStringLiteral("<b>big</b>")));
+        if (!label->toolTip().isEmpty())
+            QVERIFY(label->toolTip().contains(markup.toHtmlEscaped()));
+    }
+    QCOMPARE(shown, 3); // project name, path and model code
 }
 
 void TestPageWelcome::versionLine()

@@ -30,27 +30,42 @@ XmlElement macroElement(const Macro &macro, bool withIndex)
     return element;
 }
 
-QList<MacroEvent> readEvents(const XmlNode &macroElement)
+QList<MacroEvent> readEvents(const XmlNode &macroElement, XmlChecker &check)
 {
     QList<MacroEvent> events;
     for (XmlNode item = macroElement.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        events.append(MacroEvent(item.intAttribute("delay"), item.attribute("type"), item.attribute("name"),
+        const QString name = item.attribute("name");
+        if (!check.count(item, events.size() + 1, maxEvents) || !check.name(item, name))
+            break;
+        events.append(MacroEvent(item.intAttribute("delay"), item.attribute("type"), name,
             item.intAttribute("keyCode"), item.attribute("state")));
     }
     return events;
 }
 
+// The name and events of a macro element.
+Macro readMacro(const XmlNode &element, XmlChecker &check)
+{
+    Macro macro;
+    macro.setName(element.attribute("name"));
+    if (check.name(element, macro.name()))
+        macro.setEvents(readEvents(element, check));
+    return macro;
+}
+
 // Every child element of the root is a macro and every child of a macro an event, whatever
 // their names.
-QList<Macro> readMacros(const XmlTree &tree)
+QList<Macro> readMacros(const XmlTree &tree, XmlChecker &check)
 {
     QList<Macro> macros;
-    for (XmlNode element = tree.root().firstChildElement(); !element.isNull();
+    QSet<int> seen;
+    for (XmlNode element = tree.root().firstChildElement(); !element.isNull() && check.ok();
          element = element.nextSiblingElement()) {
-        Macro macro;
-        macro.setIndex(element.intAttribute("index"));
-        macro.setName(element.attribute("name"));
-        macro.setEvents(readEvents(element));
+        const int index = element.intAttribute("index");
+        if (!check.count(element, macros.size() + 1, maxMacros) || !check.unique(element, index, seen))
+            break;
+        Macro macro = readMacro(element, check);
+        macro.setIndex(index);
         macros.append(macro);
     }
     return macros;
@@ -68,7 +83,11 @@ std::optional<QList<Macro>> loadMacroStore(const QString &path, ReadError *error
     XmlTree tree;
     if (!tree.loadIfPresent(path, error))
         return std::nullopt;
-    return readMacros(tree);
+    XmlChecker check(tree, error);
+    QList<Macro> macros = readMacros(tree, check);
+    if (!check.ok())
+        return std::nullopt;
+    return macros;
 }
 
 std::optional<Macro> loadMacroExchange(const QString &path, ReadError *error)
@@ -82,9 +101,10 @@ std::optional<Macro> loadMacroExchange(const QString &path, ReadError *error)
             *error = ReadError{path, 0, langText(QStringLiteral("readNoMacro"))};
         return std::nullopt;
     }
-    Macro macro;
-    macro.setName(element.attribute("name"));
-    macro.setEvents(readEvents(element));
+    XmlChecker check(tree, error);
+    const Macro macro = readMacro(element, check);
+    if (!check.ok())
+        return std::nullopt;
     return macro;
 }
 

@@ -12,11 +12,16 @@
 // one-macro exchange file ("*.hm"). Writers are atomic and report whether the file was written.
 namespace MacroStore {
 
+// Far over what anyone records or keeps; the keyboard itself holds 30 macros of 127 events.
+constexpr int maxMacros = 10000;
+constexpr int maxEvents = 10000;
+
 // Full path of the store inside the given "xml" folder.
 QString storePath(const QString &xmlFolder);
 
 // The store at path: a missing file is an empty store (the first start); a file that is there
-// but cannot be read gives nothing and error says which file, where and why.
+// but cannot be read (or holds more than the counts above, a macro index twice, an over-long
+// or unprintable name) gives nothing and error says which file, where and why.
 std::optional<QList<Macro>> loadMacroStore(const QString &path, ReadError *error);
 // The first macro of an exchange file (index left 0); a file without one is an error.
 std::optional<Macro> loadMacroExchange(const QString &path, ReadError *error);

@@ -1,11 +1,20 @@
 #include "modelrules.h"
 
+#include <vector>
+
 namespace ModelRules {
 
 int smallestFreeIndex(const QList<int> &used)
 {
+    // The answer is at most used.size() + 1, so one pass over a table of that size finds it;
+    // searching the list for each candidate made a store of many macros quadratic.
+    std::vector<bool> taken(size_t(used.size()) + 2, false);
+    for (const int index : used) {
+        if (index >= 1 && index <= used.size() + 1)
+            taken[size_t(index)] = true;
+    }
     int candidate = 1;
-    while (used.contains(candidate))
+    while (taken[size_t(candidate)])
         ++candidate;
     return candidate;
 }

@@ -105,12 +105,14 @@ LayoutKey readLayoutKey(const XmlNode &element)
     return key;
 }
 
-Project readProjectFrom(const XmlTree &tree, const Project &listed)
+Project readProjectFrom(const XmlTree &tree, const Project &listed, XmlChecker *check)
 {
     Project project = listed;
     const XmlNode root = tree.root();
     project.setCurrent(root.intAttribute("current"));
     project.setName(root.attribute("name"));
+    if (check && (!check->name(root, project.name()) || !check->name(root, root.attribute("device"))))
+        return project;
     project.setP1(root.intAttribute("p1"));
     project.setP2(root.intAttribute("p2"));
     project.setP3(root.intAttribute("p3"));
@@ -125,9 +127,15 @@ Project readProjectFrom(const XmlTree &tree, const Project &listed)
     project.setLamps(lamps);
 
     QList<Profile> profiles;
+    QSet<int> seen;
     for (XmlNode element = root.firstChildElement("profile"); !element.isNull();
-         element = element.nextSiblingElement("profile"))
-        profiles.append(readProfileElement(element, true));
+         element = element.nextSiblingElement("profile")) {
+        if (check
+            && (!check->count(element, profiles.size() + 1, maxProfiles)
+                || !check->unique(element, element.intAttribute("index"), seen)))
+            return project;
+        profiles.append(readProfile(element, true, check));
+    }
     project.setProfiles(profiles);
     return project;
 }
@@ -212,15 +220,25 @@ XmlElement profileElement(const Profile &profile, bool withIndex)
 
 Profile readProfileElement(const XmlNode &element, bool defaultRibbon)
 {
+    return readProfile(element, defaultRibbon, nullptr);
+}
+
+Profile readProfile(const XmlNode &element, bool defaultRibbon, XmlChecker *check)
+{
     Profile profile;
     profile.setIndex(element.intAttribute("index"));
     profile.setName(element.attribute("name"));
+    if (check && !check->name(element, profile.name()))
+        return profile;
     static const char *const layerNames[] = {"key1", "key2", "key3", "key4"};
     for (int n = 1; n <= 4; ++n) {
         QMap<int, Keyboard> keys;
+        QSet<int> seen;
         const XmlNode layer = element.firstChildElement(layerNames[n - 1]);
         for (XmlNode item = layer.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
             const Keyboard key = readKeyboard(item);
+            if (check && !check->unique(item, key.index(), seen))
+                return profile;
             keys.insert(key.index(), key);
         }
         profile.setLayer(n, keys);
@@ -261,7 +279,11 @@ std::optional<Project> loadProject(const Project &listed, ReadError *error)
     XmlTree tree;
     if (!tree.load(listed.path(), error))
         return std::nullopt;
-    return readProjectFrom(tree, listed);
+    XmlChecker check(tree, error);
+    Project project = readProjectFrom(tree, listed, &check);
+    if (!check.ok())
+        return std::nullopt;
+    return project;
 }
 
 Project readProject(const Project &listed)
@@ -269,7 +291,7 @@ Project readProject(const Project &listed)
     if (std::optional<Project> project = loadProject(listed, nullptr))
         return *project;
     // What an empty document gives: the listed project with the default lamps.
-    return readProjectFrom(XmlTree(), listed);
+    return readProjectFrom(XmlTree(), listed, nullptr);
 }
 
 std::optional<QList<Project>> loadProjectList(const QString &path, ReadError *error)
@@ -278,12 +300,17 @@ std::optional<QList<Project>> loadProjectList(const QString &path, ReadError *er
     if (!tree.loadIfPresent(path, error))
         return std::nullopt;
     QList<Project> projects;
+    XmlChecker check(tree, error);
+    int count = 0;
     for (XmlNode item = tree.root().firstChildElement("item"); !item.isNull();
          item = item.nextSiblingElement("item")) {
         Project project;
         project.setDevice(item.attribute("device"));
         project.setName(item.attribute("name"));
         project.setPath(item.attribute("path"));
+        if (!check.count(item, ++count, maxKnownProjects) || !check.name(item, project.name())
+            || !check.name(item, project.device()))
+            return std::nullopt;
         if (QFileInfo(project.path()).isFile())
             projects.append(project);
     }
@@ -316,6 +343,9 @@ std::optional<Matching> loadMatching(const QString &path, ReadError *error)
     Matching matching;
     matching.setPath(path);
     matching.setDevice(root.attribute("device"));
+    XmlChecker check(tree, error);
+    if (!check.name(root, matching.device()))
+        return std::nullopt;
     matching.setKeyLight(root.intAttribute("keyLight"));
     matching.setStripLight(root.intAttribute("stripLight"));
     matching.setLamp(root.intAttribute("lamp"));
@@ -395,7 +425,10 @@ std::optional<Profile> loadProfileFile(const QString &path, ReadError *error)
             *error = ReadError{path, 0, langText(QStringLiteral("readNoProfile"))};
         return std::nullopt;
     }
-    Profile profile = readProfileElement(element, false);
+    XmlChecker check(tree, error);
+    Profile profile = readProfile(element, false, &check);
+    if (!check.ok())
+        return std::nullopt;
     profile.setIndex(0);
     return profile;
 }

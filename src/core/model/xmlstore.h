@@ -21,6 +21,11 @@
 // could not be written; the target is then left exactly as it was.
 namespace XmlStore {
 
+// Counts a file may hold, far over real files: a project of a thousand profiles is some
+// megabytes; the welcome page lists every known project.
+constexpr int maxProfiles = 1000;
+constexpr int maxKnownProjects = 10000;
+
 // Parses a file; a file that cannot be read, is not well-formed or nests deeper than our
 // readers allow gives an empty document.
 QDomDocument readDocument(const QString &path);
@@ -52,8 +57,10 @@ Project readProject(const Project &listed);
 // Profile elements as the project file and the profile exchange file share them.
 XmlElement profileElement(const Profile &profile, bool withIndex);
 // Reads the layers and lights of one "profile" element; fn flags are derived. When
-// defaultRibbon is set, a light setting without stops gets the six default stops.
+// defaultRibbon is set, a light setting without stops gets the six default stops. With a
+// checker, an over-long or unprintable name or a key index given twice refuses the file.
 Profile readProfileElement(const XmlNode &element, bool defaultRibbon);
+Profile readProfile(const XmlNode &element, bool defaultRibbon, XmlChecker *check);
 
 // Known-project list; entries whose file no longer exists are dropped. A missing list file is
 // an empty list (the first start); an unreadable one is an error.

@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -254,6 +255,7 @@ bool XmlTree::loadIfPresent(const QString &path, ReadError *error)
 bool XmlTree::load(const QString &path, bool missingIsEmpty, ReadError *error)
 {
     clear();
+    m_path = path;
     QByteArray bytes;
     ReadError local;
     const BoundedFile::Outcome outcome = BoundedFile::read(path, maxFileSize, &bytes, &local);
@@ -527,6 +529,17 @@ bool XmlTree::parseWithStreamReader(ReadError *error)
     return true;
 }
 
+ReadError XmlTree::errorAt(const XmlNode &node, const QString &reason) const
+{
+    ReadError error{m_path, 0, reason};
+    // The full parser's spans point into copies, not into the file.
+    if (!m_usedFullParser && !node.isNull() && node.index() < m_nodes.size()) {
+        const int offset = m_nodes.at(node.index()).name.offset;
+        error.line = 1 + std::count(m_data.constBegin(), m_data.constBegin() + offset, '\n');
+    }
+    return error;
+}
+
 QByteArray XmlTree::bytes(const Span &span) const
 {
     return QByteArray::fromRawData(m_data.constData() + span.offset, span.length);
@@ -644,4 +657,45 @@ QPoint pointFromText(const QByteArray &text)
     if (parts.size() < 2)
         return QPoint(0, 0);
     return QPoint(parts[0], parts[1]);
+}
+
+bool XmlChecker::fail(const XmlNode &node, const QString &reason)
+{
+    if (!m_failed && m_error)
+        *m_error = m_tree.errorAt(node, reason);
+    m_failed = true;
+    return false;
+}
+
+bool XmlChecker::name(const XmlNode &node, const QString &name)
+{
+    if (m_failed)
+        return false;
+    if (name.size() > maxNameLength)
+        return fail(node, langText(QStringLiteral("readNameTooLong")).arg(maxNameLength));
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return fail(node, langText(QStringLiteral("readBadName")));
+    }
+    return true;
+}
+
+bool XmlChecker::count(const XmlNode &node, int count, int limit)
+{
+    if (m_failed)
+        return false;
+    if (count > limit)
+        return fail(node, langText(QStringLiteral("readTooMany")).arg(limit).arg(node.tagName()));
+    return true;
+}
+
+bool XmlChecker::unique(const XmlNode &node, int id, QSet<int> &seen)
+{
+    if (m_failed)
+        return false;
+    const int before = seen.size();
+    seen.insert(id);
+    if (seen.size() == before)
+        return fail(node, langText(QStringLiteral("readDuplicate")).arg(id).arg(node.tagName()));
+    return true;
 }

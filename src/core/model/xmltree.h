@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QVarLengthArray>
 #include <QVector>
@@ -19,6 +20,7 @@ public:
     XmlNode(const XmlTree *tree, int index) : m_tree(tree), m_index(index) { }
 
     bool isNull() const { return !m_tree || m_index < 0; }
+    int index() const { return m_index; }
     QString tagName() const;
     bool hasTagName(const char *name) const;
     bool hasAttribute(const char *name) const;
@@ -68,6 +70,9 @@ public:
     bool loadIfPresent(const QString &path, ReadError *error);
 
     XmlNode root() const { return XmlNode(this, m_nodes.isEmpty() ? -1 : 0); }
+    // A reason to refuse the loaded file, placed at the node's line where that is known (files
+    // in our own plain form; 0 otherwise).
+    ReadError errorAt(const XmlNode &node, const QString &reason) const;
     // True when the last parse needed the full parser (for tests).
     bool usedFullParser() const { return m_usedFullParser; }
 
@@ -112,6 +117,34 @@ private:
     QVector<Node> m_nodes;
     QVector<Attribute> m_attributes;
     bool m_usedFullParser = false;
+    QString m_path;
+};
+
+// Judges what a reader takes from a loaded tree (names, counts, ids) and refuses the file at
+// the line of the first fault. Readers bound what they accept so that a hostile file can make
+// them neither slow nor large, and never let a duplicate id silently replace an entry.
+class XmlChecker
+{
+public:
+    // Far over any real name (model codes, profile and macro names).
+    static constexpr int maxNameLength = 1024;
+
+    XmlChecker(const XmlTree &tree, ReadError *error) : m_tree(tree), m_error(error) { }
+
+    // At most maxNameLength characters and no control characters.
+    bool name(const XmlNode &node, const QString &name);
+    // count is the number of entries so far, this node's included.
+    bool count(const XmlNode &node, int count, int limit);
+    // The node's id has not been seen before among its kind.
+    bool unique(const XmlNode &node, int id, QSet<int> &seen);
+    bool ok() const { return !m_failed; }
+
+private:
+    bool fail(const XmlNode &node, const QString &reason);
+
+    const XmlTree &m_tree;
+    ReadError *m_error;
+    bool m_failed = false;
 };
 
 // The text forms of colours and points: "r,g,b" (white unless it has three parts) and "x,y"

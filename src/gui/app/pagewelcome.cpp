@@ -179,7 +179,10 @@ void PageWelcome::setDeviceList(const QList<DeviceItem> &list)
         auto *item = new QStandardItem;
         item->setSizeHint(QSize(int(200 * scale), int(30 * scale)));
         deviceModel->appendRow(item);
-        auto *label = new QLabel(device.name());
+        // The model code comes from the keyboard: plain text, never markup.
+        auto *label = new QLabel;
+        label->setTextFormat(Qt::PlainText);
+        label->setText(device.name());
         label->setStyleSheet(QStringLiteral("padding-left:%1px;").arg(int(10 * scale)));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         ui->devListView->setIndexWidget(deviceModel->index(deviceModel->rowCount() - 1, 0), label);

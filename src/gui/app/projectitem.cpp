@@ -31,11 +31,15 @@ void ProjectItem::setScale(double scale)
 
 void ProjectItem::setItem(int number, const QString &name, const QString &path)
 {
+    // Names and paths come from files: shown as they are, never as markup.
+    for (QLabel *label : {ui->labIndex, ui->labName, ui->labPath})
+        label->setTextFormat(Qt::PlainText);
     ui->labIndex->setText(QString::number(number));
     ui->labName->setText(name);
     ui->labPath->setText(path);
-    // A long path is cut on screen; the full one stays readable as a tip.
-    ui->labPath->setToolTip(path);
+    // A long path is cut on screen; the full one stays readable as a tip. A tip guesses its
+    // format, so the path goes in escaped inside markup of our own.
+    ui->labPath->setToolTip(QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(path.toHtmlEscaped()));
 }
 
 QString ProjectItem::indexText() const
