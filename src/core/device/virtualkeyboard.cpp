@@ -72,6 +72,7 @@ const FaultName faultNames[] = {
     {"verify-late", Kind::LateReply, Ex::Verify, 0, 0},
     {"preview-late", Kind::LateReply, Ex::Preview, 0, 0},
     {"write-busy", Kind::Busy, Ex::WriteChunk, 0, 0},
+    {"verify-last-only", Kind::VerifyLastOnly, Ex::Verify, 0, 0},
 };
 
 } // namespace
@@ -202,7 +203,7 @@ bool VirtualKeyboard::parseFault(const QString &text, Fault *fault, QString *err
         result.milliseconds = argument.isEmpty() ? 100 : argument.toInt(&ok);
         ok = ok && result.milliseconds > 0;
         result.occurrence = -1;
-    } else if (result.kind == FaultKind::Silent) {
+    } else if (result.kind == FaultKind::Silent || result.kind == FaultKind::VerifyLastOnly) {
         ok = argument.isEmpty();
         result.occurrence = -1;
     } else if (argument == QLatin1String("*") && result.kind != FaultKind::Unplug) {
@@ -304,6 +305,9 @@ void VirtualKeyboard::buildVerifyOrder()
     QRandomGenerator random(m_verifySeed);
     for (int i = order.size() - 1; i > 0; --i)
         std::swap(order[i], order[static_cast<int>(random.bounded(i + 1))]);
+    if (std::any_of(m_faults.cbegin(), m_faults.cend(),
+            [](const Fault &fault) { return fault.kind == FaultKind::VerifyLastOnly; }))
+        order.clear();
     order.append(ChunkCount - 1);
     m_verifyOrder.clear();
     for (int index : qAsConst(order))

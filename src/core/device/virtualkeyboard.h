@@ -31,6 +31,7 @@ public:
         Silent, // the interface takes every report and never answers
         LateReply, // the reply comes lateDelay() ms after the report, past the host's bound
         Busy, // chunk writes are refused for `milliseconds` from the first chunk write on
+        VerifyLastOnly, // verification names only the last chunk, as if it were all there is
     };
 
     // `occurrence` counts the reports of `exchange` from 0 (resent reports included); -1 makes
