@@ -248,6 +248,7 @@ void VirtualKeyboard::reset()
     m_verifyOrder.clear();
     m_verifyPosition = -1;
     m_lateDelay = 2100;
+    m_handling = 0;
     // Handles still open stay counted, so that closing them later does not go below zero.
     m_maxOpenHandles = m_openHandles;
     m_busyClock.invalidate();
@@ -335,7 +336,22 @@ QByteArray VirtualKeyboard::verifyReply(int position, int occurrence)
 
 bool VirtualKeyboard::receive(const QByteArray &report, QByteArray *reply, int *delay)
 {
+    QElapsedTimer clock;
+    clock.start();
     QMutexLocker lock(&m_mutex);
+    const bool taken = handle(report, reply, delay);
+    m_handling += clock.nsecsElapsed();
+    return taken;
+}
+
+qint64 VirtualKeyboard::handlingNanoseconds() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_handling;
+}
+
+bool VirtualKeyboard::handle(const QByteArray &report, QByteArray *reply, int *delay)
+{
     reply->clear();
     if (delay)
         *delay = 0;
