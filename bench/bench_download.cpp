@@ -4,9 +4,11 @@
 //  1. Host cost: the download's total time minus the time the same number of bare exchanges
 //     (write a report, read its reply) take on the same emulated interface, measured in the same
 //     run. Target: below 50 ms for the 3,200 exchanges.
-//  2. With 1 ms latency per report in each direction, the total against the protocol's floor of
-//     3,200 x 2 ms (target: within 5 %), and against the same bare exchanges with that latency,
-//     which shows what a busy machine adds to every wait whatever the host does.
+//  2. With 1 ms latency per report in each direction, runs of the download and of the same number
+//     of bare exchanges with that latency taken in turn (side by side, so both meet the same
+//     machine). The download's time less the emulator's own chunk handling, against the
+//     protocol's floor of 3,200 x 2 ms (target: within 5 %), and against the bare exchanges;
+//     medians with the spread (lowest and highest run).
 //
 // Prints numbers; never fails.
 
@@ -126,24 +128,39 @@ int main(int argc, char *argv[])
                .arg(host * 1000 / Exchanges, 0, 'f', 2)
                .arg(QStringLiteral("%1 %").arg(host / 50 * 100, 0, 'f', 1));
 
-    kb.keyboard->reset();
-    kb.keyboard->setLatency(1);
-    double withLatency = 0;
-    if (!download(kb, image, &withLatency)) {
-        out << "download with latency failed\n";
-        return 0;
+    constexpr int LatencyRuns = 3;
+    std::vector<double> latencyTotals;
+    std::vector<double> latencyHost;
+    std::vector<double> latencyBare;
+    std::vector<double> handling;
+    for (int run = 0; run < LatencyRuns; ++run) {
+        kb.keyboard->reset();
+        kb.keyboard->setLatency(1);
+        double withLatency = 0;
+        if (!download(kb, image, &withLatency)) {
+            out << "download with latency failed\n";
+            return 0;
+        }
+        const double emulator = static_cast<double>(kb.keyboard->handlingNanoseconds()) / 1e6;
+        latencyTotals.push_back(withLatency);
+        handling.push_back(emulator);
+        latencyHost.push_back(withLatency - emulator);
+        latencyBare.push_back(bareExchanges(kb));
     }
-    // The same exchanges bare, with the same latency: what this machine's scheduler makes of
-    // 6,400 waits of 1 ms right now. The download should add nothing to it.
-    const double bareWithLatency = bareExchanges(kb);
+    const auto spread = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return QStringLiteral("%1 .. %2").arg(values.front(), 0, 'f', 1).arg(values.back(), 0, 'f', 1);
+    };
     const double floor = Exchanges * 2.0;
-    out << "Download with 1 ms latency per report\n"
-        << QStringLiteral("  total                     %1 ms\n").arg(withLatency, 0, 'f', 1)
+    const double hostTotal = median(latencyHost);
+    const double bareMedian = median(latencyBare);
+    out << QStringLiteral("Download with 1 ms latency per report (median of %1 runs, lowest .. highest)\n").arg(LatencyRuns)
+        << QStringLiteral("  total                     %1 ms  (%2)\n").arg(median(latencyTotals), 0, 'f', 1).arg(spread(latencyTotals))
+        << QStringLiteral("  emulator's chunk handling %1 ms\n").arg(median(handling), 0, 'f', 1)
+        << QStringLiteral("  total less that handling  %1 ms  (%2)\n").arg(hostTotal, 0, 'f', 1).arg(spread(latencyHost))
         << QStringLiteral("  protocol floor            %1 ms (3,200 x 2 ms)\n").arg(floor, 0, 'f', 0)
-        << QStringLiteral("  ratio to floor            %1  (target within 1.05)\n")
-               .arg(withLatency / floor, 0, 'f', 4)
-        << QStringLiteral("  bare exchanges, same latency %1 ms (baseline, this run)\n")
-               .arg(bareWithLatency, 0, 'f', 1)
-        << QStringLiteral("  ratio to baseline         %1\n").arg(withLatency / bareWithLatency, 0, 'f', 4);
+        << QStringLiteral("  ratio to floor            %1  (target within 1.05)\n").arg(hostTotal / floor, 0, 'f', 4)
+        << QStringLiteral("  bare exchanges, same latency %1 ms  (%2)\n").arg(bareMedian, 0, 'f', 1).arg(spread(latencyBare))
+        << QStringLiteral("  ratio to bare exchanges   %1\n").arg(median(latencyTotals) / bareMedian, 0, 'f', 4);
     return 0;
 }

@@ -107,6 +107,8 @@ private slots:
     void devicesWithoutKeyboard();
     void downloadWritesImageIntoKeyboard();
     void downloadCompilesAProject();
+    void downloadRidesOutPassingFaults_data();
+    void downloadRidesOutPassingFaults();
     void downloadFailsUnderFaults_data();
     void downloadFailsUnderFaults();
     void downloadForAnotherModelFindsNoKeyboard();
@@ -163,6 +165,27 @@ void TestZeltcDevice::downloadWritesImageIntoKeyboard()
     QCOMPARE(TestSupport::readAll(m_memory), m_image);
 }
 
+void TestZeltcDevice::downloadRidesOutPassingFaults_data()
+{
+    QTest::addColumn<QStringList>("options");
+    // A reply that comes after the 2,000 ms bound must not be taken for the next chunk's.
+    QTest::newRow("late reply") << QStringList {QStringLiteral("--fault"), QStringLiteral("write-late@5"),
+        QStringLiteral("--late-ms"), QStringLiteral("2100")};
+    QTest::newRow("busy for 100 ms") << QStringList {QStringLiteral("--fault"), QStringLiteral("write-busy@100")};
+}
+
+void TestZeltcDevice::downloadRidesOutPassingFaults()
+{
+    QFETCH(QStringList, options);
+    Emulator emulator(m_socket, m_memory, options);
+    QVERIFY2(emulator.started(), qPrintable(emulator.banner()));
+    const Result result = zeltc({QStringLiteral("download"), m_imageFile}, m_socket);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(result.out.endsWith(QLatin1String("100%  Update success!\n")));
+    QCOMPARE(emulator.stop(), 0);
+    QCOMPARE(TestSupport::readAll(m_memory), m_image);
+}
+
 void TestZeltcDevice::downloadCompilesAProject()
 {
     TempDataFolder data;
@@ -208,6 +231,10 @@ void TestZeltcDevice::downloadFailsUnderFaults_data()
         << QStringList {QStringLiteral("verify-wrong-header@0")} << QStringLiteral("Verify fail!");
     QTest::newRow("unplugged while writing")
         << QStringList {QStringLiteral("unplug@500")} << QStringLiteral("Write fail!");
+    QTest::newRow("verifies only the last chunk")
+        << QStringList {QStringLiteral("verify-last-only")} << QStringLiteral("Verify fail! The keyboard did not read back all");
+    QTest::newRow("silent interface")
+        << QStringList {QStringLiteral("silent")} << QStringLiteral("No keyboard found");
     QTest::newRow("identify refused")
         << QStringList {QStringLiteral("identify-wrong-header@*")} << QStringLiteral("No keyboard found");
 }

@@ -72,6 +72,7 @@ const FaultName faultNames[] = {
     {"verify-late", Kind::LateReply, Ex::Verify, 0, 0},
     {"preview-late", Kind::LateReply, Ex::Preview, 0, 0},
     {"write-busy", Kind::Busy, Ex::WriteChunk, 0, 0},
+    {"verify-last-only", Kind::VerifyLastOnly, Ex::Verify, 0, 0},
 };
 
 } // namespace
@@ -202,7 +203,7 @@ bool VirtualKeyboard::parseFault(const QString &text, Fault *fault, QString *err
         result.milliseconds = argument.isEmpty() ? 100 : argument.toInt(&ok);
         ok = ok && result.milliseconds > 0;
         result.occurrence = -1;
-    } else if (result.kind == FaultKind::Silent) {
+    } else if (result.kind == FaultKind::Silent || result.kind == FaultKind::VerifyLastOnly) {
         ok = argument.isEmpty();
         result.occurrence = -1;
     } else if (argument == QLatin1String("*") && result.kind != FaultKind::Unplug) {
@@ -247,6 +248,7 @@ void VirtualKeyboard::reset()
     m_verifyOrder.clear();
     m_verifyPosition = -1;
     m_lateDelay = 2100;
+    m_handling = 0;
     // Handles still open stay counted, so that closing them later does not go below zero.
     m_maxOpenHandles = m_openHandles;
     m_busyClock.invalidate();
@@ -304,6 +306,9 @@ void VirtualKeyboard::buildVerifyOrder()
     QRandomGenerator random(m_verifySeed);
     for (int i = order.size() - 1; i > 0; --i)
         std::swap(order[i], order[static_cast<int>(random.bounded(i + 1))]);
+    if (std::any_of(m_faults.cbegin(), m_faults.cend(),
+            [](const Fault &fault) { return fault.kind == FaultKind::VerifyLastOnly; }))
+        order.clear();
     order.append(ChunkCount - 1);
     m_verifyOrder.clear();
     for (int index : qAsConst(order))
@@ -331,7 +336,22 @@ QByteArray VirtualKeyboard::verifyReply(int position, int occurrence)
 
 bool VirtualKeyboard::receive(const QByteArray &report, QByteArray *reply, int *delay)
 {
+    QElapsedTimer clock;
+    clock.start();
     QMutexLocker lock(&m_mutex);
+    const bool taken = handle(report, reply, delay);
+    m_handling += clock.nsecsElapsed();
+    return taken;
+}
+
+qint64 VirtualKeyboard::handlingNanoseconds() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_handling;
+}
+
+bool VirtualKeyboard::handle(const QByteArray &report, QByteArray *reply, int *delay)
+{
     reply->clear();
     if (delay)
         *delay = 0;

@@ -31,6 +31,7 @@ public:
         Silent, // the interface takes every report and never answers
         LateReply, // the reply comes lateDelay() ms after the report, past the host's bound
         Busy, // chunk writes are refused for `milliseconds` from the first chunk write on
+        VerifyLastOnly, // verification names only the last chunk, as if it were all there is
     };
 
     // `occurrence` counts the reports of `exchange` from 0 (resent reports included); -1 makes
@@ -85,6 +86,9 @@ public:
     void handleClosed();
     // The most handles that were open at once since the last reset.
     int maxOpenHandles() const;
+    // Time spent inside receive() since the last reset: the emulator's own handling, which a
+    // benchmark subtracts to see the host's share.
+    qint64 handlingNanoseconds() const;
 
     QByteArray memory() const;
     QByteArray previewFrame() const;
@@ -100,6 +104,8 @@ public:
     static void spendLatency(int milliseconds);
 
 private:
+    // receive() with m_mutex held.
+    bool handle(const QByteArray &report, QByteArray *reply, int *delay);
     bool takeFault(FaultKind kind, Exchange exchange, int occurrence) const;
     QByteArray identifyReply() const;
     QByteArray verifyReply(int position, int occurrence);
@@ -122,4 +128,5 @@ private:
     int m_openHandles = 0;
     int m_maxOpenHandles = 0;
     QElapsedTimer m_busyClock;
+    qint64 m_handling = 0;
 };

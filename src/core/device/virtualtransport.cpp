@@ -43,8 +43,13 @@ public:
         if (!m_keyboard->receive(
                 QByteArray(reinterpret_cast<const char *>(data), static_cast<int>(length)), &reply, &delay))
             return -1;
-        if (!reply.isEmpty())
-            m_queue.append({Clock::now() + std::chrono::milliseconds(delay), reply});
+        if (!reply.isEmpty()) {
+            // Reports queue up in the order they arrive, a late one behind those that overtook it.
+            const Pending pending {Clock::now() + std::chrono::milliseconds(delay), reply};
+            auto at = std::find_if(m_queue.begin(), m_queue.end(),
+                [&pending](const Pending &queued) { return queued.ready > pending.ready; });
+            m_queue.insert(at, pending);
+        }
         return static_cast<int>(length);
     }
 
