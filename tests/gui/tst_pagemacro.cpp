@@ -520,7 +520,7 @@ void TestPageMacro::failedSaveIsShown()
     // A folder where the store file should be makes every write fail.
     QVERIFY(QDir().mkpath(DataPaths::macroStorePath()));
     click("macroAdd");
-    QVERIFY(m_page->statusText().contains(QStringLiteral("Write fail!")));
+    QVERIFY(m_page->statusText().contains(QStringLiteral("Write failed!")));
     QVERIFY(child<QLabel>("labStatus")->isVisible());
     QCOMPARE(m_page->macroList().size(), 1); // the table keeps the change
 

@@ -287,12 +287,12 @@ void TestWriteDialog::progressOfSignals_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("progress");
     QTest::addColumn<QString>("text");
-    QTest::newRow("erased") << "clearSuccess" << 0 << 0 << 5 << "Erease Success!Writing...";
-    QTest::newRow("writing page 50") << "writeSuccess" << 50 << 4 << 35 << "Ereasing!";
-    QTest::newRow("all written") << "writeSuccess" << 99 << 16 << 64 << "Write success，Verifying...";
-    QTest::newRow("verify page 40") << "checkSuccess" << 40 << 3 << 78 << "Ereasing!";
-    QTest::newRow("verify page 20") << "checkSuccess" << 20 << 11 << 71 << "Ereasing!";
-    QTest::newRow("all verified") << "checkSuccess" << 99 << 15 << 99 << "Verify success!";
+    QTest::newRow("erased") << "clearSuccess" << 0 << 0 << 5 << "Erased. Writing...";
+    QTest::newRow("writing page 50") << "writeSuccess" << 50 << 4 << 35 << "Erasing...";
+    QTest::newRow("all written") << "writeSuccess" << 99 << 16 << 64 << "Written. Verifying...";
+    QTest::newRow("verify page 40") << "checkSuccess" << 40 << 3 << 78 << "Erasing...";
+    QTest::newRow("verify page 20") << "checkSuccess" << 20 << 11 << 71 << "Erasing...";
+    QTest::newRow("all verified") << "checkSuccess" << 99 << 15 << 99 << "Verified!";
 }
 
 void TestWriteDialog::progressOfSignals()
@@ -304,7 +304,7 @@ void TestWriteDialog::progressOfSignals()
     QFETCH(QString, text);
     m_dialog = makeDialog();
     // Shown as a download would start, then one signal arrives.
-    child<QLabel>("labStatus")->setText(QStringLiteral("Ereasing!"));
+    child<QLabel>("labStatus")->setText(QStringLiteral("Erasing..."));
     if (signal == QLatin1String("clearSuccess"))
         m_dialog->clearSuccess();
     else if (signal == QLatin1String("writeSuccess"))
@@ -322,7 +322,7 @@ void TestWriteDialog::busyRefusesCloseAndSecondStart()
     press("btnOk");
     QVERIFY(m_dialog->isBusy());
     QVERIFY(child<QProgressBar>("progressBar")->isVisible());
-    QCOMPARE(status(), QStringLiteral("Ereasing!"));
+    QCOMPARE(status(), QStringLiteral("Erasing..."));
     QVERIFY(!child<QPushButton>("btnOk")->isEnabled());
     QVERIFY(!child<QPushButton>("btnCancel")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(child<QProgressBar>("progressBar")->value() > 5, 20000);
@@ -339,7 +339,7 @@ void TestWriteDialog::busyRefusesCloseAndSecondStart()
 
     keyboard()->setLatency(0);
     QVERIFY(waitUntilIdle());
-    QCOMPARE(status(), QStringLiteral("Update success!"));
+    QCOMPARE(status(), QStringLiteral("Download complete!"));
     QCOMPARE(child<QProgressBar>("progressBar")->value(), 100);
     QCOMPARE(child<QPushButton>("btnOk")->text(), QStringLiteral("Finish"));
     QVERIFY(child<QPushButton>("btnOk")->isEnabled());
@@ -356,9 +356,9 @@ void TestWriteDialog::faultEndsInItsText_data()
 {
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<QString>("text");
-    const QString erase = QStringLiteral("Erease fail!");
-    const QString write = QStringLiteral("Write fail!");
-    const QString verify = QStringLiteral("Verify fail!");
+    const QString erase = QStringLiteral("Erase failed!");
+    const QString write = QStringLiteral("Write failed!");
+    const QString verify = QStringLiteral("Verification failed!");
     auto faults = [](std::initializer_list<const char *> names) {
         QStringList list;
         for (const char *name : names)
@@ -408,7 +408,7 @@ void TestWriteDialog::faultEndsInItsText()
     m_dialog->show();
     press("btnOk");
     QVERIFY(waitUntilIdle());
-    QCOMPARE(status(), QStringLiteral("Update success!"));
+    QCOMPARE(status(), QStringLiteral("Download complete!"));
 
     press("btnOk");
     QVERIFY(!m_dialog->isVisible());

@@ -143,7 +143,7 @@ int runDownload(const QStringList &arguments, QTextStream &out, QTextStream &err
     thread.setDevice(handle.get());
     ProgressView view(out);
     int percent = 0;
-    QString status = statusText("ereasing", "Ereasing!");
+    QString status = statusText("ereasing", "Erasing...");
     QString failure;
     bool succeeded = false;
     const auto fail = [&](const char *key, const char *fallback) {
@@ -152,25 +152,25 @@ int runDownload(const QStringList &arguments, QTextStream &out, QTextStream &err
     };
     // Progress as the download dialog computes it, with its single-precision factors.
     QObject::connect(&thread, &DataThread::clearSuccess, qApp, [&] {
-        status = statusText("ereaseSuccess", "Erease Success!Writing...");
+        status = statusText("ereaseSuccess", "Erased. Writing...");
         view.show(percent = 5, status);
     });
     QObject::connect(&thread, &DataThread::writeSuccess, qApp, [&](int page, int number) {
         if (page == 99 && number == 16)
-            status = statusText("writeSuccess", "Write success，Verifying...");
+            status = statusText("writeSuccess", "Written. Verifying...");
         view.show(percent = static_cast<int>(static_cast<float>(page) * 0.6f + 5), status);
     });
     QObject::connect(&thread, &DataThread::checkSuccess, qApp, [&](int page, int number) {
         if (page == 99 && number == 15)
-            status = statusText("verifySuccess", "Verify success!");
+            status = statusText("verifySuccess", "Verified!");
         view.show(percent = static_cast<int>(static_cast<float>(page) * 0.35f + 65), status);
     });
-    QObject::connect(&thread, &DataThread::clearError, qApp, [&] { fail("ereaseFail", "Erease fail!"); });
-    QObject::connect(&thread, &DataThread::writeError, qApp, [&] { fail("writeFail", "Write fail!"); });
-    QObject::connect(&thread, &DataThread::checkError, qApp, [&] { fail("verifyFail", "Verify fail!"); });
+    QObject::connect(&thread, &DataThread::clearError, qApp, [&] { fail("ereaseFail", "Erase failed!"); });
+    QObject::connect(&thread, &DataThread::writeError, qApp, [&] { fail("writeFail", "Write failed!"); });
+    QObject::connect(&thread, &DataThread::checkError, qApp, [&] { fail("verifyFail", "Verification failed!"); });
     QObject::connect(&thread, &DataThread::downSuccess, qApp, [&] {
         succeeded = true;
-        view.show(100, statusText("updateSuccess", "Update success!"));
+        view.show(100, statusText("updateSuccess", "Download complete!"));
     });
 
     view.show(0, status);

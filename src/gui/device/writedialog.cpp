@@ -195,7 +195,7 @@ void WriteDialog::on_btnOk_clicked()
     if (!result.ok()) {
         QStringList reasons;
         for (const CompileRefusal &refusal : result.refusals)
-            reasons.append(refusal.text());
+            reasons.append(refusal.text(languageText));
         showStatus(text(QStringLiteral("buildFail")) + reasons.join(QLatin1Char('\n')));
         return;
     }

@@ -77,6 +77,14 @@ void ZeltButton::setLightColor(const QColor &color)
     setSelectedLook(m_selected);
 }
 
+void ZeltButton::setLegendLook(bool legend)
+{
+    if (legend == m_legend)
+        return;
+    m_legend = legend;
+    setSelectedLook(m_selected);
+}
+
 void ZeltButton::setScale(double scale)
 {
     m_scale = scale;
@@ -95,7 +103,9 @@ void ZeltButton::setSelectedLook(bool selected)
         m_caption->setStyleSheet(QStringLiteral(
             "color:rgb(255,255,255);background:rgb(105,170,17);border-radius: 7px 7px 7px 7px;"));
     } else {
-        m_caption->setStyleSheet(QStringLiteral("color:rgb(0,0,0);background-color:transparent;"));
+        m_caption->setStyleSheet(m_legend
+                ? QStringLiteral("color:rgb(128,128,128);background-color:transparent;")
+                : QStringLiteral("color:rgb(0,0,0);background-color:transparent;"));
     }
     showIconImage(selected);
 }
