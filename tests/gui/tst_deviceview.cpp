@@ -4,6 +4,7 @@
 #include "model/xmlstore.h"
 #include "testsupport.h"
 
+#include <QLabel>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Keyboard)
@@ -190,6 +191,20 @@ void TestDeviceView::legendsComeFromTheDeviceFile()
     QCOMPARE(m_view->button(keyEsc)->caption(), QStringLiteral("Esc"));
     QCOMPARE(m_view->keyLegend(22), QStringLiteral("1 !"));
     QCOMPARE(m_view->keyLegend(74), QStringLiteral("' \""));
+    // Long legends ("Backspace", "Home", "PgUp") are set smaller, never cut off, at any scale.
+    for (double scale : {1.0, 1.5}) {
+        m_view->setScale(scale);
+        m_view->showLayer({}, m_matching);
+        for (ZeltButton *cap : m_view->buttons()) {
+            for (QLabel *face : cap->findChildren<QLabel *>()) {
+                if (face->text().isEmpty())
+                    continue;
+                const QRect needed
+                    = QFontMetrics(face->font()).boundingRect(face->rect(), Qt::AlignCenter, face->text());
+                QVERIFY2(needed.width() <= face->width(), qPrintable(face->text()));
+            }
+        }
+    }
 
     // A file without legends still names its keys.
     QTemporaryDir dir;

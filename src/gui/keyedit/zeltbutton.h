@@ -54,6 +54,7 @@ protected:
 
 private:
     void layoutLabels();
+    void fitCaption();
     void showIconImage(bool selected);
     void applyLightBackground();
 
