@@ -409,7 +409,7 @@ void TestMainWindow::newProjectFromDialog()
     ProjectDialog *dialog = welcome->projectDialog();
     QVERIFY(dialog);
     ShellPrompts::setFolderChooser([&target](QWidget *, const QString &title, const QString &) {
-        return title == QLatin1String("Open Directory") ? target.path() + QLatin1Char('/') : QString();
+        return title == langText(QStringLiteral("path")) ? target.path() + QLatin1Char('/') : QString();
     });
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnPath")), Qt::LeftButton);
     dialog->findChild<QLineEdit *>(QStringLiteral("editName"))->setText(QStringLiteral("demo"));

@@ -249,7 +249,7 @@ void PageWelcome::proDialogAccepted(const QString &name, const QString &path, co
 void PageWelcome::on_btnOpen_clicked()
 {
     const QString file
-        = ShellPrompts::openFileName(this, QStringLiteral("Open File"), QString(), QStringLiteral("*.zelt"));
+        = ShellPrompts::openFileName(this, text(QStringLiteral("openProject")), QString(), QStringLiteral("*.zelt"));
     if (file.isEmpty())
         return;
     emit openProject(ProjectList::internalPath(file));

@@ -15,7 +15,7 @@ namespace {
 
 QString askForImageFile(QWidget *parent)
 {
-    QFileDialog dialog(parent, QObject::tr("Open File"));
+    QFileDialog dialog(parent, langText(QStringLiteral("existFile")));
     dialog.setNameFilter(QStringLiteral("*.hd"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setWindowModality(Qt::ApplicationModal);
