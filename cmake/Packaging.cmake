@@ -24,10 +24,14 @@ if(UNIX AND NOT APPLE)
   set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
   set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
   set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.varnok.example")
+  if(ZELT_HOME_PAGE)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZELT_HOME_PAGE}")
+  endif()
   # Run-time dependencies come from the libraries the binaries link; the plugins Qt loads at run
   # time (X11 platform, SVG icon engine) ship in those same packages.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Qt's own buttons and file dialogs in Chinese come from Qt's translation catalogues.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qttranslations5-l10n")
   # The Chinese interface and guide need a CJK font; the English one does without.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, udev")
   # Maintainer scripts only reload the udev rules; none of them touches a home folder, so

@@ -125,6 +125,8 @@ private slots:
         QTest::newRow("unknown key") << 1 << 0 << "999" << 1 << bytes({0, 0, 0, 0});
         QTest::newRow("value not a number") << 1 << 0 << "A" << 1 << bytes({0, 0, 0, 0});
         QTest::newRow("Ctrl+Shift+A") << 2 << 0 << "162,160,65" << 1 << bytes({0, 0x03, 0x04, 0});
+        QTest::newRow("Shift+ISO #~") << 2 << 6 << "160,220" << 1 << bytes({0, 0x02, 0x32, 0});
+        QTest::newRow("Shift+backslash") << 2 << 0 << "160,220" << 1 << bytes({0, 0x02, 0x31, 0});
         QTest::newRow("right modifiers") << 2 << 0 << "163,165,92,66" << 1 << bytes({0, 0xD0, 0x05, 0});
         QTest::newRow("modifiers only") << 2 << 0 << "162,160" << 1 << bytes({0, 0x03, 0, 0});
         QTest::newRow("last plain key wins") << 2 << 0 << "65,162,66" << 1 << bytes({0, 0x01, 0x05, 0});
@@ -473,8 +475,8 @@ private slots:
             pr.setLights({custom});
             QTest::newRow("colour index 256")
                 << project({pr}, 2) << QList<Macro>() << int(CompileRefusal::ColorKeyOutOfRange)
-                << "Profile 2, lighting preset 2 (key area): the custom colour of "
-                   "position 256 has no place in the colour table (positions 0 to 255).";
+                << "Profile 2, lighting preset 2 (Key Area): the custom color of "
+                   "position 256 has no place in the color table (positions 0 to 255).";
         }
         {
             Profile pr = profile(1);
@@ -483,7 +485,7 @@ private slots:
             pr.setLights({strip});
             QTest::newRow("strip width 5")
                 << project({pr}) << QList<Macro>() << int(CompileRefusal::WidthOutOfRange)
-                << "Profile 1, lighting preset 3 (light strip): width 5 is outside 0 to 4.";
+                << "Profile 1, lighting preset 3 (Light Strip): width 5 is outside 0 to 4.";
         }
         {
             Profile pr = profile(1);
@@ -495,7 +497,7 @@ private slots:
             }
             pr.setKey1(keys);
             QTest::newRow("31 macros") << project({pr}) << macros << int(CompileRefusal::TooManyMacros)
-                                       << "31 macros are bound to keys; the keyboard holds at most 30.";
+                                       << "31 macros are assigned to keys, but the keyboard holds at most 30.";
         }
         {
             QList<MacroEvent> events;
@@ -504,7 +506,7 @@ private slots:
             QTest::newRow("128 events")
                 << project({profile(1, {{1, key(1, 3, 0, QStringLiteral("6"))}})})
                 << QList<Macro> {macro(6, events)} << int(CompileRefusal::TooManyMacroEvents)
-                << "Macro 6 has 128 events; the keyboard holds at most 127 per macro.";
+                << "Macro 6 has 128 events, but the keyboard holds at most 127 per macro.";
         }
         {
             QTest::newRow("delay of 70 s")
@@ -522,7 +524,7 @@ private slots:
             p.setLamps(lamps);
             p.setLampSize(29);
             QTest::newRow("29 lamps") << p << QList<Macro>() << int(CompileRefusal::TooManyLamps)
-                                      << "The project has 29 indicator lamps; the keyboard holds at most 28.";
+                                      << "The project has 29 indicator lamps, but the keyboard holds at most 28.";
         }
     }
 

@@ -219,6 +219,8 @@ void TestKeyAssign::pickerRules_data()
                              << 0;
     QTest::newRow("ISO #~") << QList<int> {75} << QStringList {QStringLiteral("220")} << QStringLiteral("#~")
                             << 6;
+    QTest::newRow("Shift ISO #~") << QList<int> {84, 75} << QStringList {QStringLiteral("160,220")}
+                                  << QStringLiteral("Shift + #~") << 6;
     QTest::newRow("ISO \\|") << QList<int> {85} << QStringList {QStringLiteral("226")}
                              << QStringLiteral("\\|") << 6;
     QTest::newRow("keypad 1 keeps its group")

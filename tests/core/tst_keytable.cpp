@@ -132,7 +132,10 @@ void TestKeyTable::captions_data()
     QTest::newRow("220 as a symbol") << 220 << 1 << false << QStringLiteral("\\ |");
     QTest::newRow("quote") << 222 << 1 << true << QStringLiteral("' \"");
     QTest::newRow("unknown code") << 4000 << 1 << false << QString();
-    QTest::newRow("unknown language code") << 65 << 6 << false << QString();
+    // A stroke holding an ISO key is stored under the language group; its other keys read as
+    // their short names.
+    QTest::newRow("Shift beside an ISO key") << 160 << 6 << true << QStringLiteral("Shift");
+    QTest::newRow("letter beside an ISO key") << 65 << 6 << false << QStringLiteral("A");
 }
 
 void TestKeyTable::captions()

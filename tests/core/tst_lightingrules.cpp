@@ -152,12 +152,12 @@ void TestLightingRules::summaryRows()
     const QList<SummaryRow> rows
         = LightingRules::summaryRows(lights, matching, Language::languageText(QStringLiteral("en")));
     QCOMPARE(rows.size(), 5);
-    QCOMPARE(rows.at(0).title, QStringLiteral("Lighting Mode1\uFF1A"));
-    QCOMPARE(rows.at(0).keyText, QStringLiteral("Key Area\uFF08Radar\uFF09"));
-    QCOMPARE(rows.at(1).keyText, QStringLiteral("Key Area\uFF08Custom\uFF09"));
-    QCOMPARE(rows.at(1).stripText, QStringLiteral("Light Strip\uFF08Synchronized\uFF09"));
+    QCOMPARE(rows.at(0).title, QStringLiteral("Lighting Mode1:"));
+    QCOMPARE(rows.at(0).keyText, QStringLiteral("Key Area (Radar)"));
+    QCOMPARE(rows.at(1).keyText, QStringLiteral("Key Area (Custom)"));
+    QCOMPARE(rows.at(1).stripText, QStringLiteral("Light Strip (Synchronized)"));
     QCOMPARE(rows.at(1).state, 0);
-    QCOMPARE(rows.at(2).stripText, QStringLiteral("Light Strip\uFF08Collision\uFF09"));
+    QCOMPARE(rows.at(2).stripText, QStringLiteral("Light Strip (Collision)"));
     QVERIFY(rows.at(4).keyShown && rows.at(4).stripShown);
 
     const QList<SummaryRow> zh

@@ -241,7 +241,7 @@ private slots:
         QTest::newRow("too many events")
             << QStringList {QStringLiteral("build"), project, QStringLiteral("--matching"), matching,
                    QStringLiteral("--macros"), QStringLiteral("LONGMACRO"), QStringLiteral("-o"), out}
-            << 1 << "Macro 3 has 128 events; the keyboard holds at most 127 per macro.";
+            << 1 << "Macro 3 has 128 events, but the keyboard holds at most 127 per macro.";
         QTest::newRow("emulator socket over a file") << QStringList {QStringLiteral("emulate"),
             QStringLiteral("--socket"), QStringLiteral("PROJECT")}
                                                      << 1 << "exists and is not a socket";

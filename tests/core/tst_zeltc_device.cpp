@@ -158,9 +158,9 @@ void TestZeltcDevice::downloadWritesImageIntoKeyboard()
     const Result result = zeltc({QStringLiteral("download"), m_imageFile}, m_socket);
     QCOMPARE(result.exitCode, 0);
     const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.first(), QStringLiteral("  0%  Ereasing!"));
-    QCOMPARE(lines.last(), QStringLiteral("100%  Update success!"));
-    QVERIFY(result.out.contains(QLatin1String("Write success")));
+    QCOMPARE(lines.first(), QStringLiteral("  0%  Erasing..."));
+    QCOMPARE(lines.last(), QStringLiteral("100%  Download complete!"));
+    QVERIFY(result.out.contains(QLatin1String("Written. Verifying")));
     QCOMPARE(emulator.stop(), 0);
     QCOMPARE(TestSupport::readAll(m_memory), m_image);
 }
@@ -213,26 +213,26 @@ void TestZeltcDevice::downloadFailsUnderFaults_data()
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<QString>("message");
     QTest::newRow("erase refused") << QStringList {QStringLiteral("erase-refused")}
-                                   << QStringLiteral("Erease fail!");
+                                   << QStringLiteral("Erase failed!");
     QTest::newRow("erase unanswered")
-        << QStringList {QStringLiteral("erase-no-reply")} << QStringLiteral("Erease fail!");
+        << QStringList {QStringLiteral("erase-no-reply")} << QStringLiteral("Erase failed!");
     QTest::newRow("two chunk refusals")
         << QStringList {QStringLiteral("write-refused@3"), QStringLiteral("write-refused@700")}
-        << QStringLiteral("Write fail!");
+        << QStringLiteral("Write failed!");
     QTest::newRow("no all-taken after the last chunk")
-        << QStringList {QStringLiteral("no-all-taken")} << QStringLiteral("Write fail!");
+        << QStringList {QStringLiteral("no-all-taken")} << QStringLiteral("Write failed!");
     QTest::newRow("corrupted middle chunk")
-        << QStringList {QStringLiteral("corrupt@40.3")} << QStringLiteral("Verify fail!");
+        << QStringList {QStringLiteral("corrupt@40.3")} << QStringLiteral("Verification failed!");
     QTest::newRow("corrupted last chunk")
-        << QStringList {QStringLiteral("corrupt@99.15")} << QStringLiteral("Verify fail!");
+        << QStringList {QStringLiteral("corrupt@99.15")} << QStringLiteral("Verification failed!");
     QTest::newRow("verify names a page outside the image")
-        << QStringList {QStringLiteral("verify-page-out-of-range@10")} << QStringLiteral("Verify fail!");
+        << QStringList {QStringLiteral("verify-page-out-of-range@10")} << QStringLiteral("Verification failed!");
     QTest::newRow("verify wrong leading bytes")
-        << QStringList {QStringLiteral("verify-wrong-header@0")} << QStringLiteral("Verify fail!");
+        << QStringList {QStringLiteral("verify-wrong-header@0")} << QStringLiteral("Verification failed!");
     QTest::newRow("unplugged while writing")
-        << QStringList {QStringLiteral("unplug@500")} << QStringLiteral("Write fail!");
+        << QStringList {QStringLiteral("unplug@500")} << QStringLiteral("Write failed!");
     QTest::newRow("verifies only the last chunk")
-        << QStringList {QStringLiteral("verify-last-only")} << QStringLiteral("Verify fail! The keyboard did not read back all");
+        << QStringList {QStringLiteral("verify-last-only")} << QStringLiteral("Verification failed! The keyboard did not read back all");
     QTest::newRow("silent interface")
         << QStringList {QStringLiteral("silent")} << QStringLiteral("No keyboard found");
     QTest::newRow("identify refused")
@@ -251,7 +251,7 @@ void TestZeltcDevice::downloadFailsUnderFaults()
     const Result result = zeltc({QStringLiteral("download"), m_imageFile}, m_socket);
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
-    QVERIFY(!result.out.contains(QLatin1String("Update success!")));
+    QVERIFY(!result.out.contains(QLatin1String("Download complete!")));
 }
 
 void TestZeltcDevice::downloadForAnotherModelFindsNoKeyboard()

@@ -8,9 +8,11 @@
 #include "keyedit/winlockview.h"
 #include "keyedit/zeltradio.h"
 #include "keys/keytable.h"
+#include "shell/language.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -82,6 +84,7 @@ private slots:
     void initTestCase();
     void categoriesCommit_data();
     void categoriesCommit();
+    void selectedKeyIsNamed();
     void pickerStrokes_data();
     void pickerStrokes();
     void typedStrokesThroughCapture_data();
@@ -156,21 +159,38 @@ void TestDeviceControl::categoriesCommit()
     QCOMPARE(saved.key1().size(), 1);
 }
 
+void TestDeviceControl::selectedKeyIsNamed()
+{
+    EditPageFixture edit;
+    auto *named = edit.control()->findChild<QLabel *>(QStringLiteral("labSelection"));
+    QVERIFY(named->isHidden());
+    edit.clickKey(keyS);
+    QVERIFY(!named->isHidden());
+    const QString layer = edit.control()->findChild<QPushButton *>(QStringLiteral("btnTab1"))->text();
+    QCOMPARE(named->text(), langText(QStringLiteral("selectedKey")).arg(QStringLiteral("S"), layer));
+    edit.clickKey(keyS);
+    QVERIFY(named->isHidden());
+}
+
 void TestDeviceControl::pickerStrokes_data()
 {
     QTest::addColumn<QList<int>>("clicks");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("cap");
+    QTest::addColumn<QString>("tip"); // the function the tool tip names
     QTest::newRow("Ctrl Shift A") << QList<int> {105, 84, 64} << QStringLiteral("2/0/162,160,65/1")
-                                  << QStringLiteral("Ctrl + Shift + A") << QString();
+                                  << QStringLiteral("Ctrl + Shift + A") << QString()
+                                  << QStringLiteral("Left Ctrl + Left Shift + A");
     QTest::newRow("A alone") << QList<int> {64} << QStringLiteral("2/0/65/1") << QStringLiteral("A")
-                             << QStringLiteral("A");
+                             << QStringLiteral("A") << QStringLiteral("A");
     QTest::newRow("ISO #~") << QList<int> {75} << QStringLiteral("2/6/220/1") << QStringLiteral("#~")
-                            << QStringLiteral("#~");
+                            << QStringLiteral("#~") << QStringLiteral("#~");
+    QTest::newRow("Shift ISO #~") << QList<int> {84, 75} << QStringLiteral("2/6/160,220/1")
+                                  << QStringLiteral("Shift + #~") << QString() << QStringLiteral("Shift + #~");
     QTest::newRow("three modifiers at once")
         << QList<int> {105, 84, 107} << QStringLiteral("2/0/162,160,164/1")
-        << QStringLiteral("Ctrl + Shift + Alt") << QString();
+        << QStringLiteral("Ctrl + Shift + Alt") << QString() << QStringLiteral("Left Ctrl + Left Shift + Left Alt");
 }
 
 void TestDeviceControl::pickerStrokes()
@@ -185,12 +205,16 @@ void TestDeviceControl::pickerStrokes()
         QTest::mouseClick(picker->button(index), Qt::LeftButton);
 
     QTEST(record(edit.savedCurrent().key1().value(keyS)), "stored");
-    QTEST(edit.control()->findChild<QLineEdit *>(QStringLiteral("editComb"))->text(), "field");
+    QFETCH(QString, field);
+    QCOMPARE(edit.control()->findChild<QLineEdit *>(QStringLiteral("editComb"))->text(), field);
     ZeltButton *button = edit.view()->button(keyS);
     QFETCH(QString, cap);
     if (cap.isEmpty()) {
-        // Several keys show the stroke icon with the stroke as tool tip.
+        // Several keys show the stroke icon; the tool tip names the key and the stroke as the
+        // field shows it.
         QCOMPARE(button->iconName(), QStringLiteral("icon_combination"));
+        QFETCH(QString, tip);
+        QCOMPARE(button->toolTip(), langText(QStringLiteral("keyTip")).arg(QStringLiteral("S"), tip));
     } else {
         QCOMPARE(button->caption(), cap);
     }

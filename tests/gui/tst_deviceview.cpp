@@ -4,6 +4,7 @@
 #include "model/xmlstore.h"
 #include "testsupport.h"
 
+#include <QLabel>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Keyboard)
@@ -50,6 +51,7 @@ private slots:
     void oneKeyAtATime();
     void capShowsTheFunction_data();
     void capShowsTheFunction();
+    void legendsComeFromTheDeviceFile();
     void fnKeyOnlyOnDefaultLayer();
     void rubberBandColoursKeys();
     void stripPositionsColoured();
@@ -122,21 +124,27 @@ void TestDeviceView::oneKeyAtATime()
 
 void TestDeviceView::capShowsTheFunction_data()
 {
+    // "function" is what the tool tip names after the key's legend; empty for an unassigned key.
     QTest::addColumn<Keyboard>("key");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("icon");
-    QTest::addColumn<QString>("tip");
-    QTest::newRow("blank") << record(keyA, 0, 0, QString()) << QString() << QString() << QString();
+    QTest::addColumn<QString>("function");
+    QTest::newRow("blank shows the legend") << record(keyA, 0, 0, QString()) << QStringLiteral("A") << QString()
+                                            << QString();
     QTest::newRow("letter") << record(keyA, 1, 0, QStringLiteral("66")) << QStringLiteral("B") << QString()
-                            << QString();
+                            << QStringLiteral("B");
     QTest::newRow("Left Ctrl on two lines") << record(keyA, 1, 5, QStringLiteral("162"))
-                                            << QStringLiteral("Left\nCtrl") << QString() << QString();
+                                            << QStringLiteral("Left\nCtrl") << QString()
+                                            << QStringLiteral("Left Ctrl");
     QTest::newRow("Lang1 icon") << record(keyA, 1, 6, QStringLiteral("260")) << QString()
                                 << QStringLiteral("icon_lang1") << QStringLiteral("Lang1");
     QTest::newRow("single-key stroke") << record(keyA, 2, 5, QStringLiteral("162"))
-                                       << QStringLiteral("Left\nCtrl") << QString() << QString();
+                                       << QStringLiteral("Left\nCtrl") << QString()
+                                       << QStringLiteral("Left Ctrl");
     QTest::newRow("stroke") << record(keyA, 2, 0, QStringLiteral("162,65")) << QString()
                             << QStringLiteral("icon_combination") << QStringLiteral("Left Ctrl + A");
+    QTest::newRow("stroke with an ISO key") << record(keyA, 2, 6, QStringLiteral("160,220")) << QString()
+                                            << QStringLiteral("icon_combination") << QStringLiteral("Shift + #~");
     QTest::newRow("mute") << record(keyA, 4, 3, QStringLiteral("226")) << QString()
                           << QStringLiteral("icon_mute") << QStringLiteral("静音");
     QTest::newRow("scroll down") << record(keyA, 5, 11, QStringLiteral("0")) << QString()
@@ -144,27 +152,69 @@ void TestDeviceView::capShowsTheFunction_data()
     QTest::newRow("unknown mouse code")
         << record(keyA, 5, 11, QStringLiteral("-1")) << QString() << QString() << QString();
     QTest::newRow("P2") << record(keyA, 6, 0, QStringLiteral("1")) << QStringLiteral("P2") << QString()
-                        << QString();
+                        << QStringLiteral("P2");
     QTest::newRow("Fn1") << record(keyA, 7, 0, QStringLiteral("1")) << QStringLiteral("Fn1") << QString()
-                         << QString();
+                         << QStringLiteral("Fn1");
     QTest::newRow("lighting code 1 unknown")
         << record(keyA, 8, 32, QStringLiteral("1")) << QString() << QString() << QString();
     QTest::newRow("win lock") << record(keyA, 9, 7, QStringLiteral("1,0,0,1")) << QString()
                               << QStringLiteral("icon_win_lock") << QStringLiteral("锁Win键");
     QTest::newRow("TAP") << record(keyA, 10, 0, QStringLiteral("1")) << QStringLiteral("TAP") << QString()
-                         << QString();
+                         << QStringLiteral("TAP");
 }
 
 void TestDeviceView::capShowsTheFunction()
 {
     QFETCH(Keyboard, key);
+    QFETCH(QString, function);
     QMap<int, Keyboard> keys;
     keys.insert(key.index(), key);
     m_view->updateKey(keys, key.index());
     ZeltButton *cap = m_view->button(key.index());
     QTEST(cap->caption(), "caption");
     QTEST(cap->iconName(), "icon");
-    QTEST(cap->toolTip(), "tip");
+    // Only a key without a function shows its own legend, dimmed.
+    QCOMPARE(cap->hasLegendLook(), key.mode() == 0);
+    QCOMPARE(cap->toolTip(),
+        QStringLiteral("A：%1").arg(function.isEmpty() ? QStringLiteral("未分配") : function));
+}
+
+void TestDeviceView::legendsComeFromTheDeviceFile()
+{
+    // Every key of both shipped models prints its legend, so a new model needs only its file.
+    for (const QString &model : {QStringLiteral("VARNOK Tamor"), QStringLiteral("VARNOK Sorel")}) {
+        const Matching matching = XmlStore::readMatching(
+            TestSupport::seedFolder() + QStringLiteral("/matching/") + model + QStringLiteral(".xml"));
+        for (const LayoutKey &key : matching.keys())
+            QVERIFY2(!key.legend().isEmpty(), qPrintable(model + QLatin1Char(' ') + key.name()));
+    }
+    QCOMPARE(m_view->button(keyEsc)->caption(), QStringLiteral("Esc"));
+    QCOMPARE(m_view->keyLegend(22), QStringLiteral("1 !"));
+    QCOMPARE(m_view->keyLegend(74), QStringLiteral("' \""));
+    // Long legends ("Backspace", "Home", "PgUp") are set smaller, never cut off, at any scale.
+    for (double scale : {1.0, 1.5}) {
+        m_view->setScale(scale);
+        m_view->showLayer({}, m_matching);
+        for (ZeltButton *cap : m_view->buttons()) {
+            for (QLabel *face : cap->findChildren<QLabel *>()) {
+                if (face->text().isEmpty())
+                    continue;
+                const QRect needed
+                    = QFontMetrics(face->font()).boundingRect(face->rect(), Qt::AlignCenter, face->text());
+                QVERIFY2(needed.width() <= face->width(), qPrintable(face->text()));
+            }
+        }
+    }
+
+    // A file without legends still names its keys.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bare.xml"));
+    QVERIFY(TestSupport::writeAll(path,
+        "<Parameters device=\"Bare\" width=\"100\" height=\"50\">"
+        "<Esc index=\"21\" x=\"0\" y=\"0\" width=\"36\" height=\"36\"/></Parameters>"));
+    m_view->showLayer({}, XmlStore::readMatching(path));
+    QCOMPARE(m_view->button(21)->caption(), QStringLiteral("Esc"));
+    QCOMPARE(m_view->keyLegend(99), QString());
 }
 
 void TestDeviceView::fnKeyOnlyOnDefaultLayer()

@@ -210,9 +210,9 @@ void TestDownloadE2e::projectDownloadEqualsBuildAndCommandLine()
     for (const QList<QVariant> &arguments : qAsConst(shown))
         texts.append(arguments.at(0).toString());
     QCOMPARE(texts,
-        QStringList({QStringLiteral("Ereasing!"), QStringLiteral("Erease Success!Writing..."),
-            QStringLiteral("Write success，Verifying..."), QStringLiteral("Verify success!"),
-            QStringLiteral("Update success!")}));
+        QStringList({QStringLiteral("Erasing..."), QStringLiteral("Erased. Writing..."),
+            QStringLiteral("Written. Verifying..."), QStringLiteral("Verified!"),
+            QStringLiteral("Download complete!")}));
     // 5 once erased, up to 64 while writing, 65..99 while verifying in the keyboard's order,
     // then 100.
     QVERIFY(progress.size() > 4);
@@ -250,7 +250,7 @@ void TestDownloadE2e::fileDownloadEqualsBuild()
     QVERIFY(dialog->isBusy());
     QVERIFY(waitUntilIdle(dialog));
     QCOMPARE(
-        dialog->findChild<QLabel *>(QStringLiteral("labStatus"))->text(), QStringLiteral("Update success!"));
+        dialog->findChild<QLabel *>(QStringLiteral("labStatus"))->text(), QStringLiteral("Download complete!"));
     QCOMPARE(keyboard()->memory(), built.image.bytes());
 }
 

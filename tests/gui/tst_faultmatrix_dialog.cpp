@@ -65,10 +65,10 @@ void TestFaultMatrixDialog::everyFaultAtEveryPhase_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("text");
     const QHash<QString, QString> texts = {
-        {QStringLiteral("clearError"), QStringLiteral("Erease fail!")},
-        {QStringLiteral("writeError"), QStringLiteral("Write fail!")},
-        {QStringLiteral("checkError"), QStringLiteral("Verify fail!")},
-        {QStringLiteral("downSuccess"), QStringLiteral("Update success!")},
+        {QStringLiteral("clearError"), QStringLiteral("Erase failed!")},
+        {QStringLiteral("writeError"), QStringLiteral("Write failed!")},
+        {QStringLiteral("checkError"), QStringLiteral("Verification failed!")},
+        {QStringLiteral("downSuccess"), QStringLiteral("Download complete!")},
     };
     for (const FaultMatrix::Cell &cell : FaultMatrix::cells())
         QTest::newRow(qPrintable(cell.name)) << cell.phase << cell.kind << texts.value(cell.ending);
@@ -107,7 +107,7 @@ void TestFaultMatrixDialog::everyFaultAtEveryPhase()
     QVERIFY(waitUntilIdle());
     // A failure goes on to say what happened and what to try.
     QVERIFY2(status() == text || status().startsWith(text + QLatin1Char(' ')), qPrintable(status()));
-    if (text == QLatin1String("Update success!")) {
+    if (text == QLatin1String("Download complete!")) {
         QVERIFY2(keyboard->memory() == image, "success shown with another image in the keyboard");
         QCOMPARE(child<QProgressBar>("progressBar")->value(), 100);
         press("btnOk");
@@ -125,7 +125,7 @@ void TestFaultMatrixDialog::everyFaultAtEveryPhase()
     keyboard->setPlugged(true);
     press("btnOk");
     QVERIFY(waitUntilIdle());
-    QCOMPARE(status(), QStringLiteral("Update success!"));
+    QCOMPARE(status(), QStringLiteral("Download complete!"));
     QCOMPARE(keyboard->memory(), image);
     press("btnOk");
     QVERIFY(!m_dialog->isVisible());

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/updatedialog.h"
 #include "shell/datapaths.h"
+#include "shell/language.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -138,6 +139,9 @@ void TestGuide::windowOpensGuideFromBesideProgram()
     QDir().mkpath(besideFolder);
     QFile::remove(beside);
     QVERIFY(QFile::copy(builtGuide(QStringLiteral("guide.pdf")), beside));
+    QTemporaryDir config;
+    DataPaths::setLanguageSettingFileOverride(config.filePath(QStringLiteral("language.ini")));
+    QVERIFY(Language::writeLanguageSetting(QStringLiteral("zh")));
     {
         MainWindow window;
         window.findChild<QAction *>(QStringLiteral("actionGuidance"))->trigger();
@@ -154,6 +158,7 @@ void TestGuide::windowOpensGuideFromBesideProgram()
     MainWindow window;
     window.findChild<QAction *>(QStringLiteral("actionGuidance"))->trigger();
     QVERIFY(!window.findChild<GuideDialog *>());
+    DataPaths::setLanguageSettingFileOverride(QString());
 }
 
 void TestGuide::dialogScales()
@@ -176,6 +181,13 @@ void TestGuide::aboutShowsVersion()
     dialog.setVersion(QStringLiteral("1.0.2.5"));
     QCOMPARE(dialog.versionText(), QStringLiteral("1.0.2.5"));
     QCOMPARE(dialog.size(), QSize(549, 305));
+
+    // Links only where the build names a home page; never an empty or placeholder link.
+    auto shown = [&dialog](const char *name) { return !dialog.findChild<QWidget *>(QLatin1String(name))->isHidden(); };
+    dialog.setLinks(QString(), QString());
+    QVERIFY(!shown("labWeb") && !shown("labPhone") && !shown("line"));
+    dialog.setLinks(QStringLiteral("<a href='https://h'>Home</a>"), QStringLiteral("<a href='https://h/Contact'>C</a>"));
+    QVERIFY(shown("labWeb") && shown("labPhone") && shown("line"));
 }
 
 void TestGuide::updateDownloadStartsOnlyWholeFiles_data()

@@ -146,9 +146,9 @@ void TestLighting::summaryRows()
     m_control->setProfile(m_profile, m_matching);
     const QList<LightModeTitle *> rows = m_control->rows();
     QCOMPARE(rows.size(), 5);
-    QCOMPARE(rows.at(1)->title(), QStringLiteral("Lighting Mode2\uFF1A"));
-    QCOMPARE(rows.at(1)->keyText(), QStringLiteral("Key Area\uFF08Wave\uFF09"));
-    QCOMPARE(rows.at(1)->stripText(), QStringLiteral("Light Strip\uFF08Synchronized\uFF09"));
+    QCOMPARE(rows.at(1)->title(), QStringLiteral("Lighting Mode2:"));
+    QCOMPARE(rows.at(1)->keyText(), QStringLiteral("Key Area (Wave)"));
+    QCOMPARE(rows.at(1)->stripText(), QStringLiteral("Light Strip (Synchronized)"));
     QVERIFY(!rows.at(1)->checkButton()->isChecked());
     QCOMPARE(rows.at(4)->geometry(), QRect(40, 40 + 4 * 30, 800, 30));
     QVERIFY(child("panelEditor")->isHidden());
@@ -279,7 +279,7 @@ void TestLighting::synchroniseWritesThrough()
     // Cancel keeps what was written through; the row says so.
     click("btnCancel");
     QCOMPARE(spy.size(), 1);
-    QCOMPARE(m_control->rows().first()->stripText(), QStringLiteral("Light Strip\uFF08Synchronized\uFF09"));
+    QCOMPARE(m_control->rows().first()->stripText(), QStringLiteral("Light Strip (Synchronized)"));
 
     // Opened again the strip shows the box ticked; clearing it brings the mode back.
     QTest::mouseClick(m_control->rows().first()->editButton(), Qt::LeftButton);
@@ -323,8 +323,8 @@ void TestLighting::okWritesBothCopiesCancelDiscards()
     // Nothing else changed.
     QCOMPARE(stored(written, 2), stored(m_profile, 2));
     QVERIFY(!m_control->isEditing());
-    QCOMPARE(m_control->rows().at(3)->keyText(), QStringLiteral("Key Area\uFF08Ripple\uFF09"));
-    QCOMPARE(m_control->rows().at(3)->stripText(), QStringLiteral("Light Strip\uFF08Collision\uFF09"));
+    QCOMPARE(m_control->rows().at(3)->keyText(), QStringLiteral("Key Area (Ripple)"));
+    QCOMPARE(m_control->rows().at(3)->stripText(), QStringLiteral("Light Strip (Collision)"));
 }
 
 void TestLighting::widthSliderStopsAtFour()

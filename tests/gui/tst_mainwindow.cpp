@@ -9,6 +9,7 @@
 #include "model/xmlstore.h"
 #include "shell/datapaths.h"
 #include "shell/language.h"
+#include "shell/shellsettings.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -181,9 +182,11 @@ void TestMainWindow::menuStates()
     window.on_pageEdit_keyCheckState(true);
     window.updateMenu(state);
     QCOMPARE(enabledEditingActions(window), enabled);
-    for (const char *help :
-        {"actionGuidance", "actionUpdate", "actionSupport", "actionAbout", "actionChinese", "actionEnglish"})
+    for (const char *help : {"actionGuidance", "actionAbout", "actionChinese", "actionEnglish"})
         QVERIFY2(action(window, QLatin1String(help))->isEnabled(), help);
+    // Offered only where the build names an update server and a home page.
+    QCOMPARE(action(window, QStringLiteral("actionUpdate"))->isEnabled(), ShellSettings::hasUpdateSource());
+    QCOMPARE(action(window, QStringLiteral("actionSupport"))->isEnabled(), !ShellSettings::contactPage().isEmpty());
 }
 
 void TestMainWindow::copyPasteFollowKeySelection()
@@ -246,8 +249,8 @@ void TestMainWindow::closeQuestion_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("zh no") << "zh" << false << QStringLiteral("警告") << QStringLiteral("是否退出?");
     QTest::newRow("zh yes") << "zh" << true << QStringLiteral("警告") << QStringLiteral("是否退出?");
-    QTest::newRow("en no") << "en" << false << "Warning" << QStringLiteral("are you sure to quit？");
-    QTest::newRow("en yes") << "en" << true << "Warning" << QStringLiteral("are you sure to quit？");
+    QTest::newRow("en no") << "en" << false << "Warning" << QStringLiteral("Are you sure you want to quit?");
+    QTest::newRow("en yes") << "en" << true << "Warning" << QStringLiteral("Are you sure you want to quit?");
 }
 
 void TestMainWindow::closeQuestion()
@@ -270,6 +273,7 @@ void TestMainWindow::closeQuestion()
 
 void TestMainWindow::languageSwitchRecaptionsAndPersists()
 {
+    QVERIFY(Language::writeLanguageSetting(QStringLiteral("zh")));
     {
         MainWindow window;
         QCOMPARE(window.currentLanguage(), QStringLiteral("zh"));
@@ -293,7 +297,7 @@ void TestMainWindow::languageSwitchRecaptionsAndPersists()
                 tray.append(entry->text());
         }
         QCOMPARE(tray,
-            QStringList({QStringLiteral("Check For Update"), QStringLiteral("Bring to foreground"),
+            QStringList({QStringLiteral("Check for Updates"), QStringLiteral("Bring to foreground"),
                 QStringLiteral("Quit")}));
         QCOMPARE(
             window.findChild<QMenu *>(QStringLiteral("menuHelp"))->minimumWidth(), int(150 * window.scale()));
@@ -405,7 +409,7 @@ void TestMainWindow::newProjectFromDialog()
     ProjectDialog *dialog = welcome->projectDialog();
     QVERIFY(dialog);
     ShellPrompts::setFolderChooser([&target](QWidget *, const QString &title, const QString &) {
-        return title == QLatin1String("Open Directory") ? target.path() + QLatin1Char('/') : QString();
+        return title == langText(QStringLiteral("path")) ? target.path() + QLatin1Char('/') : QString();
     });
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnPath")), Qt::LeftButton);
     dialog->findChild<QLineEdit *>(QStringLiteral("editName"))->setText(QStringLiteral("demo"));
@@ -444,7 +448,8 @@ void TestMainWindow::saveAs()
     QString answer = source;
     ShellPrompts::setSaveFileChooser(
         [&answer](QWidget *, const QString &title, const QString &, const QString &filter) {
-            return title == QLatin1String("SaveAs") && filter == QLatin1String("*.zelt") ? answer : QString();
+            return title == langText(QStringLiteral("saveAs")) && filter == QLatin1String("*.zelt") ? answer
+                                                                                                   : QString();
         });
     const QDateTime before = QFileInfo(source).lastModified();
     window.saveAs_project();
@@ -458,10 +463,28 @@ void TestMainWindow::saveAs()
     QCOMPARE(TestSupport::readAll(answer), content);
     QCOMPARE(window.projects().size(), 3);
 
+    QCOMPARE(window.statusBar()->currentMessage(), langText(QStringLiteral("saveAsDone")) + QLatin1Char(' ') + answer);
+
+    // A name typed without the suffix gets it, and the status line says where the copy went.
+    answer = folder + QStringLiteral("/plain");
+    window.saveAs_project();
+    QCOMPARE(TestSupport::readAll(answer + QStringLiteral(".zelt")), content);
+    QVERIFY(!QFileInfo::exists(answer));
+    QCOMPARE(window.statusBar()->currentMessage(),
+        langText(QStringLiteral("saveAsDone")) + QLatin1Char(' ') + answer + QStringLiteral(".zelt"));
+
+    // The dialog only confirmed "plain"; replacing "plain.zelt" needs its own answer.
+    TestSupport::writeAll(answer + QStringLiteral(".zelt"), "keep me");
+    m_answer = false;
+    window.saveAs_project();
+    QCOMPARE(m_questions, 1);
+    QVERIFY(m_questionText.contains(answer + QStringLiteral(".zelt")));
+    QCOMPARE(TestSupport::readAll(answer + QStringLiteral(".zelt")), QByteArray("keep me"));
+
     // A target that cannot be written is reported on the status line.
     answer = folder + QStringLiteral("/no/such/folder/x.zelt");
     window.saveAs_project();
-    QVERIFY(!window.statusBar()->currentMessage().isEmpty());
+    QVERIFY(window.statusBar()->currentMessage().startsWith(langText(QStringLiteral("saveFail"))));
     QVERIFY(window.statusBar()->currentMessage().contains(answer));
 }
 
@@ -474,13 +497,21 @@ void TestMainWindow::buildWritesImageFile()
     QString answer = folder + QStringLiteral("/built.hd");
     ShellPrompts::setSaveFileChooser([&answer](QWidget *, const QString &title, const QString &,
                                          const QString &filter) {
-        return title == QLatin1String("Save File") && filter == QLatin1String("*.hd") ? answer : QString();
+        return title == langText(QStringLiteral("build")) && filter == QLatin1String("*.hd") ? answer : QString();
     });
     window.on_btnCompile_clicked();
     const HdFile::ReadResult image = HdFile::read(answer);
     QVERIFY2(image.ok, qPrintable(image.error));
     QCOMPARE(image.device, QStringLiteral("VARNOK Tamor"));
     QVERIFY(image.image.bytes().count('\0') < image.image.bytes().size());
+    QCOMPARE(window.statusBar()->currentMessage(), langText(QStringLiteral("buildDone")) + QLatin1Char(' ') + answer);
+
+    // Without the suffix the download dialog's "*.hd" browser could not see the file.
+    answer = folder + QStringLiteral("/nosuffix");
+    window.on_btnCompile_clicked();
+    QVERIFY(HdFile::read(answer + QStringLiteral(".hd")).ok);
+    QVERIFY(!QFileInfo::exists(answer));
+    QVERIFY(window.statusBar()->currentMessage().endsWith(answer + QStringLiteral(".hd")));
 
     // A target that cannot be written is reported.
     answer = folder + QStringLiteral("/missing/built.hd");

@@ -215,13 +215,13 @@ void TestPageMacro::importAndExport()
     const QString file = exchange.filePath(QStringLiteral("sample"));
     ShellPrompts::setSaveFileChooser(
         [&](QWidget *, const QString &title, const QString &, const QString &filter) {
-            return title == QLatin1String("Save File") && filter == QLatin1String("*.hm") ? file : QString();
+            return !title.isEmpty() && filter == QLatin1String("*.hm") ? file : QString();
         });
     click("macroExport");
     QVERIFY(QFileInfo::exists(file + QStringLiteral(".hm")));
 
     ShellPrompts::setOpenFileChooser([&](QWidget *, const QString &title, const QString &, const QString &) {
-        return title == QLatin1String("Open File") ? file + QStringLiteral(".hm") : QString();
+        return !title.isEmpty() ? file + QStringLiteral(".hm") : QString();
     });
     click("macroImport");
     QList<Macro> macros = stored();

@@ -107,7 +107,7 @@ void TestPageWelcome::languageShowsEnglishOnlyParts_data()
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("service");
     QTest::newRow("zh") << "zh" << false << QStringLiteral("客户服务邮箱");
-    QTest::newRow("en") << "en" << true << "Customer Sevice Email";
+    QTest::newRow("en") << "en" << true << "Customer Service Email";
 }
 
 void TestPageWelcome::languageShowsEnglishOnlyParts()
@@ -124,6 +124,11 @@ void TestPageWelcome::languageShowsEnglishOnlyParts()
     QVERIFY(page.findChild<QLabel *>(QStringLiteral("labSupport"))
                 ->text()
                 .endsWith(ShellSettings::supportEmail()));
+    // A build without the maker's mailboxes shows no contact lines at all.
+    QCOMPARE(page.findChild<QLabel *>(QStringLiteral("labService"))->isHidden(),
+        ShellSettings::serviceEmail().isEmpty());
+    QCOMPARE(page.findChild<QLabel *>(QStringLiteral("labSupport"))->isHidden(),
+        ShellSettings::supportEmail().isEmpty());
 }
 
 void TestPageWelcome::namesFromFilesAndKeyboardsAreNotMarkup()

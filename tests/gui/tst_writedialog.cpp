@@ -294,12 +294,12 @@ void TestWriteDialog::progressOfSignals_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("progress");
     QTest::addColumn<QString>("text");
-    QTest::newRow("erased") << "clearSuccess" << 0 << 0 << 5 << "Erease Success!Writing...";
-    QTest::newRow("writing page 50") << "writeSuccess" << 50 << 4 << 35 << "Ereasing!";
-    QTest::newRow("all written") << "writeSuccess" << 99 << 16 << 64 << "Write success，Verifying...";
+    QTest::newRow("erased") << "clearSuccess" << 0 << 0 << 5 << "Erased. Writing...";
+    QTest::newRow("writing page 50") << "writeSuccess" << 50 << 4 << 35 << "Erasing...";
+    QTest::newRow("all written") << "writeSuccess" << 99 << 16 << 64 << "Written. Verifying...";
     // While verifying the bar counts chunks read back, not the page the keyboard names.
-    QTest::newRow("first chunk verified is on page 40") << "checkSuccess" << 40 << 3 << 65 << "Ereasing!";
-    QTest::newRow("last chunk named") << "checkSuccess" << 99 << 15 << 65 << "Verify success!";
+    QTest::newRow("first chunk verified is on page 40") << "checkSuccess" << 40 << 3 << 65 << "Erasing...";
+    QTest::newRow("last chunk named") << "checkSuccess" << 99 << 15 << 65 << "Verified!";
 }
 
 void TestWriteDialog::progressOfSignals()
@@ -311,7 +311,7 @@ void TestWriteDialog::progressOfSignals()
     QFETCH(QString, text);
     m_dialog = makeDialog();
     // Shown as a download would start, then one signal arrives.
-    child<QLabel>("labStatus")->setText(QStringLiteral("Ereasing!"));
+    child<QLabel>("labStatus")->setText(QStringLiteral("Erasing..."));
     if (signal == QLatin1String("clearSuccess"))
         m_dialog->clearSuccess();
     else if (signal == QLatin1String("writeSuccess"))
@@ -329,7 +329,7 @@ void TestWriteDialog::busyRefusesCloseAndSecondStart()
     press("btnOk");
     QVERIFY(m_dialog->isBusy());
     QVERIFY(child<QProgressBar>("progressBar")->isVisible());
-    QCOMPARE(status(), QStringLiteral("Ereasing!"));
+    QCOMPARE(status(), QStringLiteral("Erasing..."));
     QVERIFY(!child<QPushButton>("btnOk")->isEnabled());
     QVERIFY(!child<QPushButton>("btnCancel")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(child<QProgressBar>("progressBar")->value() > 5, 20000);
@@ -346,7 +346,7 @@ void TestWriteDialog::busyRefusesCloseAndSecondStart()
 
     keyboard()->setLatency(0);
     QVERIFY(waitUntilIdle());
-    QCOMPARE(status(), QStringLiteral("Update success!"));
+    QCOMPARE(status(), QStringLiteral("Download complete!"));
     QCOMPARE(child<QProgressBar>("progressBar")->value(), 100);
     QCOMPARE(child<QPushButton>("btnOk")->text(), QStringLiteral("Finish"));
     QVERIFY(child<QPushButton>("btnOk")->isEnabled());
@@ -364,9 +364,9 @@ void TestWriteDialog::faultEndsInItsText_data()
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<QString>("text");
     // What happened, then what to try.
-    const QString erase = QStringLiteral("Erease fail! ");
-    const QString write = QStringLiteral("Write fail! ");
-    const QString verify = QStringLiteral("Verify fail! ");
+    const QString erase = QStringLiteral("Erase failed! ");
+    const QString write = QStringLiteral("Write failed! ");
+    const QString verify = QStringLiteral("Verification failed! ");
     const QString silent = QStringLiteral("The keyboard did not answer.");
     const QString refused = QStringLiteral("The keyboard refused the data.");
     const QString gone = QStringLiteral("The keyboard was unplugged");
@@ -424,7 +424,7 @@ void TestWriteDialog::faultEndsInItsText()
     m_dialog->show();
     press("btnOk");
     QVERIFY(waitUntilIdle());
-    QCOMPARE(status(), QStringLiteral("Update success!"));
+    QCOMPARE(status(), QStringLiteral("Download complete!"));
 
     press("btnOk");
     QVERIFY(!m_dialog->isVisible());

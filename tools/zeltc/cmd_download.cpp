@@ -155,7 +155,7 @@ int runDownload(const QStringList &arguments, QTextStream &out, QTextStream &err
     ProgressView view(out);
     // Progress as the download dialog shows it: never backwards, kept on failure.
     DownloadProgress::Tracker tracker;
-    QString status = statusText("ereasing", "Ereasing!");
+    QString status = statusText("ereasing", "Erasing...");
     QString failure;
     bool succeeded = false;
     const auto take = [&](DownloadProgress::Event event, int page = 0, int number = 0) {

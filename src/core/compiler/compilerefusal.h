@@ -3,9 +3,11 @@
 #include <QList>
 #include <QString>
 
+class QSettings;
+
 // One reason why a project cannot be turned into a download image: something it holds does not
-// fit the image. The fields let a window word the reason in its own language; text() gives a
-// language-independent English sentence for logs and the command line.
+// fit the image. text(languageText) words the reason in a window's language; text() gives the
+// English sentence for logs and the command line.
 struct CompileRefusal
 {
     enum Kind {
@@ -31,6 +33,7 @@ struct CompileRefusal
     int limit = 0; // the largest value that fits
 
     QString text() const;
+    QString text(const QSettings *languageText) const;
 
     bool operator==(const CompileRefusal &o) const
     {

@@ -181,6 +181,13 @@ Stroke pickedStroke(const QList<ZeltKey> &keys)
     stroke.text = names.join(QStringLiteral(" + "));
     stroke.value = codes.join(QLatin1Char(','));
     stroke.module = keys.size() == 1 && last.module >= 0 ? last.module : 0;
+    // An ISO key shares its code with another key ("#~" with the backslash key); the language
+    // group keeps it apart in the caption and the compiled usage, also beside modifiers.
+    for (const ZeltKey &picked : keys) {
+        const KeyCode key = KeyTable::keyForPicker(picked.index, picked.vkCode);
+        if (key.module == FunctionCatalogue::LanguageKeyGroup)
+            stroke.module = FunctionCatalogue::LanguageKeyGroup;
+    }
     return stroke;
 }
 
@@ -192,9 +199,9 @@ QString strokeText(const QString &value, int module)
     QStringList names;
     for (const QString &code : codes) {
         const int vkCode = code.trimmed().toInt();
-        // A single key picked among the language keys reads as that key ("#~"), not as the
-        // backslash key that shares its code.
-        if (codes.size() == 1 && module == FunctionCatalogue::LanguageKeyGroup
+        // A key picked among the language keys reads as that key ("#~"), not as the backslash
+        // key that shares its code.
+        if (module == FunctionCatalogue::LanguageKeyGroup
             && KeyTable::languageKeysByVk().contains(vkCode))
             names.append(KeyTable::languageKeysByVk().value(vkCode).name);
         else

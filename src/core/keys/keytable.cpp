@@ -130,7 +130,9 @@ QString keyCaption(int vkCode, int module, bool joined)
         if (module == keypadModule)
             caption = key.name;
         else if (module == languageModule)
-            caption = tables().languageByVk.value(vkCode).name;
+            // A stroke holding a language key is stored under the language group as a whole; its
+            // other keys (the modifiers) read as their short names.
+            caption = tables().languageByVk.value(vkCode, key).name;
         else
             caption = key.value;
         break;

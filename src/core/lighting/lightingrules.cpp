@@ -169,7 +169,9 @@ QList<SummaryRow> summaryRows(
 {
     const QStringList keyCaptions = modeCaptions(Area::KeyArea, languageText);
     const QStringList stripCaptions = modeCaptions(Area::Strip, languageText);
-    const QString pair = QStringLiteral("%1\uFF08%2\uFF09");
+    // Chinese text takes full-width brackets and colons, English plain ones.
+    const QString pair = langText(languageText, QStringLiteral("pairFormat"));
+    const QString label = langText(languageText, QStringLiteral("labelFormat"));
     QList<SummaryRow> rows;
     for (int i = 0; i < lights.size(); ++i) {
         const LightSetting &keyArea = lights.at(i);
@@ -183,9 +185,7 @@ QList<SummaryRow> summaryRows(
         row.index = keyArea.index();
         row.row = i + 1;
         row.state = keyArea.state();
-        row.title = QStringLiteral("%1%2\uFF1A")
-                        .arg(langText(languageText, QStringLiteral("lightingMode")))
-                        .arg(row.row);
+        row.title = label.arg(langText(languageText, QStringLiteral("lightingMode")) + QString::number(row.row));
         row.keyText
             = pair.arg(langText(languageText, QStringLiteral("keyArea")), keyCaptions.value(keyArea.mode()));
         const QString stripMode = strip.state() == 0 ? langText(languageText, QStringLiteral("synchronize"))

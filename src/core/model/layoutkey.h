@@ -9,6 +9,9 @@ class LayoutKey
 public:
     QString name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
+    // What the key cap prints ("Esc", "1 !"), from the device file; empty when it names none.
+    QString legend() const { return m_legend; }
+    void setLegend(const QString &legend) { m_legend = legend; }
     int index() const { return m_index; }
     void setIndex(int index) { m_index = index; }
     int x() const { return m_x; }
@@ -23,13 +26,14 @@ public:
 
     bool operator==(const LayoutKey &o) const
     {
-        return m_name == o.m_name && m_index == o.m_index && m_x == o.m_x && m_y == o.m_y
+        return m_name == o.m_name && m_legend == o.m_legend && m_index == o.m_index && m_x == o.m_x && m_y == o.m_y
             && m_width == o.m_width && m_height == o.m_height;
     }
     bool operator!=(const LayoutKey &o) const { return !(*this == o); }
 
 private:
     QString m_name;
+    QString m_legend;
     int m_index = 0;
     int m_x = 0;
     int m_y = 0;

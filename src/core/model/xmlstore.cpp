@@ -97,6 +97,7 @@ LayoutKey readLayoutKey(const XmlNode &element)
 {
     LayoutKey key;
     key.setName(element.tagName());
+    key.setLegend(element.attribute("legend"));
     key.setIndex(element.intAttribute("index"));
     key.setX(element.intAttribute("x"));
     key.setY(element.intAttribute("y"));

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace DataPaths {
 
@@ -74,17 +75,23 @@ QString languageSettingFile()
 {
     if (!languageOverride().isEmpty())
         return languageOverride();
+    // Probed once: the answer does not change while the program runs.
+    static const QString path = languageSettingFileFor(QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/Varnok Zelt Compiler"));
+    return path;
+}
+
+QString languageSettingFileFor(const QString &programFolder, const QString &userFolder)
+{
     const QString relative = QStringLiteral("/language/language.ini");
-    const QString beside = QCoreApplication::applicationDirPath();
-#ifdef Q_OS_WIN
-    return beside + relative;
-#else
-    // An installed program in /usr/bin cannot write beside itself; a build tree can.
-    if (QFileInfo(beside).isWritable())
-        return beside + relative;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Varnok Zelt Compiler") + relative;
-#endif
+    // Asking the file system for permission bits is not enough: under Program Files an
+    // administrator's folder looks writable to a user who cannot write there, and /usr/bin
+    // is plainly not writable. Only a file that could be created proves it.
+    QTemporaryFile probe(programFolder + QStringLiteral("/.zelt-write-probe-XXXXXX"));
+    if (probe.open())
+        return programFolder + relative;
+    return userFolder + relative;
 }
 
 void setLanguageSettingFileOverride(const QString &path)

@@ -21,6 +21,9 @@ QString pdfFolder(); // <data>/pdf
 // The language setting file: beside the executable when that folder is writable, otherwise the
 // same relative path under the user's configuration folder.
 QString languageSettingFile();
+// The rule behind it, on every system: "<programFolder>/language/language.ini" when a file can
+// be created in programFolder, else the same relative path under userFolder.
+QString languageSettingFileFor(const QString &programFolder, const QString &userFolder);
 void setLanguageSettingFileOverride(const QString &path);
 
 // The installed seed of the data folder (or the source tree's seed for a build tree), empty

@@ -3,9 +3,13 @@
 #include "datapaths.h"
 #include "trace.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSettings>
+#include <QTranslator>
 
 #include <map>
 #include <memory>
@@ -28,7 +32,37 @@ QString &current()
     return code;
 }
 
+// Qt's own texts (standard buttons, file dialogs) in the program's language. English needs no
+// catalogue: Qt's built-in texts are English.
+void installQtTranslations(const QString &code)
+{
+    static QTranslator *translator = nullptr;
+    if (!QCoreApplication::instance())
+        return;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    if (code != chinese)
+        return;
+    auto *loaded = new QTranslator;
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (!loaded->load(QStringLiteral("qt_zh_CN"), folder)) {
+        ZELT_TRACE(QStringLiteral("no Qt translations in ") + folder);
+        delete loaded;
+        return;
+    }
+    QCoreApplication::installTranslator(loaded);
+    translator = loaded;
+}
+
 } // namespace
+
+QString languageForLocale(const QString &localeName)
+{
+    return localeName.startsWith(chinese, Qt::CaseInsensitive) ? chinese : english;
+}
 
 QString languageFilePath(const QString &code)
 {
@@ -64,6 +98,7 @@ bool setLanguage(const QString &code)
     if (!isKnown(code))
         return false;
     current() = code;
+    installQtTranslations(code);
     return true;
 }
 
@@ -72,7 +107,7 @@ QString readLanguageSetting()
     QSettings settings(DataPaths::languageSettingFile(), QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
     const QString code = settings.value(QStringLiteral("/language/language")).toString();
-    return isKnown(code) ? code : chinese;
+    return isKnown(code) ? code : languageForLocale(QLocale::system().name());
 }
 
 bool writeLanguageSetting(const QString &code)

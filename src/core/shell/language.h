@@ -14,9 +14,14 @@ namespace Language {
 
 // "zh" (the default) or "en".
 QString language();
-// Makes the code the current language. Returns false, changing nothing, for any code other
-// than "zh" and "en".
+// Makes the code the current language, for the program's texts and for the buttons and file
+// dialogs Qt draws itself (Qt's own translations, where installed). Returns false, changing
+// nothing, for any code other than "zh" and "en".
 bool setLanguage(const QString &code);
+
+// The language a first start uses: Chinese for a Chinese locale name ("zh", "zh_CN", "zh-TW"),
+// English for every other.
+QString languageForLocale(const QString &localeName);
 
 // The settings object on the current language file.
 QSettings *languageText();
@@ -26,7 +31,8 @@ QSettings *languageText(const QString &code);
 // ":/language/language_<code>.ini"
 QString languageFilePath(const QString &code);
 
-// The language stored in the language setting file; "zh" when nothing valid is stored.
+// The language stored in the language setting file; when nothing valid is stored, the language
+// of the system locale (languageForLocale).
 QString readLanguageSetting();
 // Stores the code under "/language/language" in the language setting file, creating its
 // folder. Returns false when the file could not be written or the code is unknown.

@@ -1,19 +1,27 @@
 #include "shellsettings.h"
 
-#include "datapaths.h"
-
 #include <QHostAddress>
-#include <QSettings>
+
+#ifndef ZELT_UPDATE_URL
+#define ZELT_UPDATE_URL ""
+#endif
+#ifndef ZELT_SERVICE_EMAIL
+#define ZELT_SERVICE_EMAIL ""
+#endif
+#ifndef ZELT_SUPPORT_EMAIL
+#define ZELT_SUPPORT_EMAIL ""
+#endif
+#ifndef ZELT_HOME_PAGE
+#define ZELT_HOME_PAGE ""
+#endif
 
 namespace ShellSettings {
 
 namespace {
 
-QString setting(const QString &key, const QString &fallback)
+QString built(const char *value)
 {
-    const QSettings settings(DataPaths::languageSettingFile(), QSettings::IniFormat);
-    const QString value = settings.value(key).toString().trimmed();
-    return value.isEmpty() ? fallback : value;
+    return QString::fromUtf8(value).trimmed();
 }
 
 QString withoutTrailingSlash(QString text)
@@ -27,23 +35,23 @@ QString withoutTrailingSlash(QString text)
 
 QString serviceEmail()
 {
-    return setting(QStringLiteral("contact/serviceEmail"), QStringLiteral("service@varnok.example"));
+    return built(ZELT_SERVICE_EMAIL);
 }
 
 QString supportEmail()
 {
-    return setting(QStringLiteral("contact/supportEmail"), QStringLiteral("support@varnok.example"));
+    return built(ZELT_SUPPORT_EMAIL);
 }
 
 QString homePage()
 {
-    return withoutTrailingSlash(
-        setting(QStringLiteral("contact/homePage"), QStringLiteral("https://www.varnok.example")));
+    return withoutTrailingSlash(built(ZELT_HOME_PAGE));
 }
 
 QString contactPage()
 {
-    return homePage() + QStringLiteral("/Contact");
+    const QString home = homePage();
+    return home.isEmpty() ? QString() : home + QStringLiteral("/Contact");
 }
 
 QString updateEndpoint()
@@ -51,13 +59,18 @@ QString updateEndpoint()
     const QString env = qEnvironmentVariable("ZELT_UPDATE_URL").trimmed();
     if (!env.isEmpty())
         return withoutTrailingSlash(env);
-    return withoutTrailingSlash(
-        setting(QStringLiteral("update/endpoint"), QStringLiteral("https://updates.example.invalid")));
+    return withoutTrailingSlash(built(ZELT_UPDATE_URL));
+}
+
+bool hasUpdateSource()
+{
+    return !updateEndpoint().isEmpty();
 }
 
 QUrl updateUrl()
 {
-    return QUrl(updateEndpoint() + QStringLiteral("/zelt/update.html"));
+    const QString endpoint = updateEndpoint();
+    return endpoint.isEmpty() ? QUrl() : QUrl(endpoint + QStringLiteral("/zelt/update.html"));
 }
 
 bool isAllowedUrl(const QUrl &url)

@@ -39,6 +39,7 @@ void VersionThread::run()
 {
     if (!ShellSettings::isAllowedUrl(m_url)) {
         qDebug() << "update check refused: not an https address:" << m_url.toString();
+        emit failed(m_url.toString());
         return;
     }
     QNetworkAccessManager network;
@@ -59,12 +60,16 @@ void VersionThread::run()
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QString failure;
     if (reply->error() != QNetworkReply::NoError) {
-        qDebug() << reply->errorString();
+        failure = reply->errorString();
+        qDebug() << failure;
     } else if (status != 200) {
+        failure = QStringLiteral("HTTP %1").arg(status);
         qDebug() << "update check: HTTP status" << status;
     } else if (!ShellSettings::isAllowedUrl(reply->url())) {
-        qDebug() << "update check: redirected to a refused address" << reply->url().toString();
+        failure = reply->url().toString();
+        qDebug() << "update check: redirected to a refused address" << failure;
     } else {
         QString error;
         const UpdateOffer offer = parseReply(reply->read(maxReplyBytes), &error);
@@ -81,4 +86,5 @@ void VersionThread::run()
     delete reply;
     reply = nullptr;
     manager = nullptr;
+    emit failed(failure);
 }

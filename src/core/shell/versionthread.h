@@ -40,6 +40,9 @@ public:
 
 signals:
     void request(QString version, QString url, QString sha256);
+    // The server could not be reached or did not answer with an update description: the
+    // network's own error text, or the HTTP status.
+    void failed(QString reason);
 
 protected:
     void run() override;

@@ -48,4 +48,7 @@ void AboutDialog::setLinks(const QString &home, const QString &contact)
 {
     ui->labWeb->setText(home);
     ui->labPhone->setText(contact);
+    ui->labWeb->setVisible(!home.isEmpty());
+    ui->labPhone->setVisible(!contact.isEmpty());
+    ui->line->setVisible(!home.isEmpty() && !contact.isEmpty());
 }

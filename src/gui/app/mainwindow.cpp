@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
@@ -71,8 +72,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     initForm();
     // The check needs no window; it starts once the window is up so that loading the network
     // stack does not hold back the first paint.
-    if (updateCheckAtStart())
-        QTimer::singleShot(1000, this, &MainWindow::actionUpdate);
+    if (updateCheckAtStart() && ShellSettings::hasUpdateSource())
+        QTimer::singleShot(1000, this, [this] { startUpdateCheck(false); });
     StartupReport::watch(this);
 }
 
@@ -154,6 +155,8 @@ void MainWindow::initTray()
     QAction *quit = trayMenu->addAction(QStringLiteral("退出程序"));
     quit->setObjectName(QStringLiteral("close"));
     connect(update, &QAction::triggered, this, &MainWindow::actionUpdate);
+    // Without an update server there is nothing to check.
+    update->setVisible(ShellSettings::hasUpdateSource());
     connect(open, &QAction::triggered, this, &QWidget::showNormal);
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
     trayMenu->setStyleSheet(
@@ -201,6 +204,8 @@ void MainWindow::connectMenus()
     connect(ui->actionUpdate, &QAction::triggered, this, &MainWindow::actionUpdate);
     connect(ui->actionSupport, &QAction::triggered, this, &MainWindow::actionSupport);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::actionAbout);
+    ui->actionUpdate->setVisible(ShellSettings::hasUpdateSource());
+    ui->actionSupport->setVisible(!ShellSettings::contactPage().isEmpty());
     connect(ui->actionChinese, &QAction::triggered, this, &MainWindow::menuLanguageChinese);
     connect(ui->actionEnglish, &QAction::triggered, this, &MainWindow::menuLanguageEnglish);
     connect(ui->pageEdit, &PageEdit::saveFailed, this,
@@ -483,10 +488,15 @@ void MainWindow::actionAbout()
     dialog->setScale(m_scale);
     dialog->setVersion(QStringLiteral("%1.%2.%3.%4").arg(parts.at(0), parts.at(1), parts.at(2), parts.at(3)));
     const QString link = QStringLiteral("<a style='color:#000000;text-decoration:none;' href='%1'>%2</a>");
-    dialog->setLinks(
-        link.arg(ShellSettings::homePage().toHtmlEscaped(), text(QStringLiteral("inWeb")).toHtmlEscaped()),
-        link.arg(
-            ShellSettings::contactPage().toHtmlEscaped(), text(QStringLiteral("contact")).toHtmlEscaped()));
+    // A build without the maker's home page shows no links at all.
+    if (!ShellSettings::homePage().isEmpty()) {
+        dialog->setLinks(
+            link.arg(ShellSettings::homePage().toHtmlEscaped(), text(QStringLiteral("inWeb")).toHtmlEscaped()),
+            link.arg(ShellSettings::contactPage().toHtmlEscaped(),
+                text(QStringLiteral("contact")).toHtmlEscaped()));
+    } else {
+        dialog->setLinks(QString(), QString());
+    }
     dialog->show();
 }
 
@@ -507,11 +517,48 @@ void MainWindow::actionGuide()
 
 void MainWindow::actionUpdate()
 {
+    startUpdateCheck(true);
+}
+
+void MainWindow::startUpdateCheck(bool userAsked)
+{
+    if (!ShellSettings::hasUpdateSource())
+        return;
     // Parentless for the same reason as ResizeTreed: the check may outlive the window.
     auto *thread = new VersionThread;
-    connect(thread, &VersionThread::request, this, &MainWindow::httpRequest);
+    connect(thread, &VersionThread::request, this,
+        [this, userAsked](const QString &version, const QString &url, const QString &sha256) {
+            httpRequest(version, url, sha256);
+            // The check at start-up stays silent unless there is something to offer; one the
+            // user asked for always answers.
+            if (!userAsked || VersionCompare::isNewer(version, VersionCompare::applicationVersion()))
+                return;
+            if (version.isEmpty())
+                answerUpdateCheck(text(QStringLiteral("updateUnreadable")));
+            else
+                answerUpdateCheck(
+                    text(QStringLiteral("upToDate")).arg(VersionCompare::applicationVersion()));
+        });
+    connect(thread, &VersionThread::failed, this, [this, userAsked](const QString &reason) {
+        if (userAsked)
+            answerUpdateCheck(text(QStringLiteral("updateUnreachable")) + QLatin1Char(' ') + reason);
+    });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start(QThread::InheritPriority);
+}
+
+void MainWindow::answerUpdateCheck(const QString &message)
+{
+    showNotice(QStringLiteral("updateAnswer"), text(QStringLiteral("checkForUpdate")), message);
+}
+
+void MainWindow::showNotice(const QString &objectName, const QString &title, const QString &message)
+{
+    // Not modal and not waited for: an answer may arrive while the user does something else.
+    auto *box = new QMessageBox(QMessageBox::Information, title, message, QMessageBox::Ok, this);
+    box->setObjectName(objectName);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
 }
 
 void MainWindow::httpRequest(const QString &version, const QString &url, const QString &sha256)

@@ -108,14 +108,23 @@ private:
     void applyMenuWidths();
     void setNavigationIcons(const QString &selected);
     void switchLanguage(const QString &code);
+    // One update check; only one the user asked for tells the user when nothing is newer or
+    // the server could not be asked.
+    void startUpdateCheck(bool userAsked);
+    void answerUpdateCheck(const QString &message);
+    // A message box that does not wait; tests find it by its object name.
+    void showNotice(const QString &objectName, const QString &title, const QString &message);
     void registerDeviceNotifications();
     void refreshDevices();
     void initDeviceLink();
     void showDevices(const QList<DeviceItem> &devices);
     void showConnection();
-    void loadProject(const Project &project);
+    // False, with a message naming the model, when the project's keyboard model is not installed.
+    bool loadProject(const Project &project);
     void showEditPage();
     void writeProjectList();
+    // A file name from the save dialog with its suffix; empty when the user cancels.
+    QString chooseSaveFile(const QString &title, const QString &suffix);
     // A failure the user must know of, on the status line: the text of key, then the detail.
     void showStatus(const QString &key, const QString &detail = QString());
     QString text(const QString &key) const;

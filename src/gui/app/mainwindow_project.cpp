@@ -6,12 +6,14 @@
 #include "model/modelrules.h"
 #include "model/xmlstore.h"
 #include "shell/datapaths.h"
+#include "shell/filenames.h"
 #include "shell/projectlist.h"
 #include "shell/trace.h"
 #include "shellprompts.h"
 #include "ui_mainwindow.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 void MainWindow::initProject()
 {
@@ -28,16 +30,19 @@ void MainWindow::writeProjectList()
         showStatus(QStringLiteral("saveFail"), DataPaths::projectListPath());
 }
 
-void MainWindow::loadProject(const Project &project)
+bool MainWindow::loadProject(const Project &project)
 {
     for (const Matching &matching : qAsConst(matchingList)) {
         if (matching.device() == project.device()) {
             projectOpen = true;
             setWindowTitle(QStringLiteral("Varnok Zelt Compiler - %1").arg(project.name()));
             ui->pageEdit->loadProject(project, matching);
-            return;
+            return true;
         }
     }
+    showNotice(QStringLiteral("modelMissing"), text(QStringLiteral("warning")),
+        text(QStringLiteral("modelMissing")).arg(project.device(), project.path()));
+    return false;
 }
 
 void MainWindow::showEditPage()
@@ -56,8 +61,8 @@ void MainWindow::on_pageWelcome_newProject(const QString &name, const QString &p
     ui->pageWelcome->setProjectList(projectList);
     if (!XmlStore::writeProject(project))
         showStatus(QStringLiteral("saveFail"), path);
-    loadProject(project);
-    showEditPage();
+    if (loadProject(project))
+        showEditPage();
 }
 
 void MainWindow::on_pageWelcome_openProject(const QString &path)
@@ -69,15 +74,15 @@ void MainWindow::on_pageWelcome_openProject(const QString &path)
     if (ProjectList::addIfMissing(projectList, project))
         writeProjectList();
     ui->pageWelcome->setProjectList(projectList);
-    loadProject(project);
-    showEditPage();
+    if (loadProject(project))
+        showEditPage();
 }
 
 void MainWindow::on_pageWelcome_selectProject(const Project &project, const QList<Project> &list)
 {
     projectList = list;
-    loadProject(project);
-    showEditPage();
+    if (loadProject(project))
+        showEditPage();
     writeProjectList();
 }
 
@@ -86,12 +91,25 @@ void MainWindow::saveAs_project()
     if (!projectOpen)
         return;
     const QString source = ui->pageEdit->project().path();
-    const QString target
-        = ShellPrompts::saveFileName(this, QStringLiteral("SaveAs"), QString(), QStringLiteral("*.zelt"));
+    const QString target = chooseSaveFile(text(QStringLiteral("saveAs")), QStringLiteral(".zelt"));
     if (target.isEmpty())
         return;
     if (ProjectList::copyProjectFile(source, target) == ProjectList::CopyResult::Failed)
         showStatus(QStringLiteral("saveFail"), target);
+    else
+        showStatus(QStringLiteral("saveAsDone"), target);
+}
+
+QString MainWindow::chooseSaveFile(const QString &title, const QString &suffix)
+{
+    const QString chosen = ShellPrompts::saveFileName(this, title, QString(), QLatin1Char('*') + suffix);
+    const QString fileName = FileNames::withSuffix(chosen, suffix);
+    // The dialog asked about replacing the name it was given, not the one with the suffix.
+    if (fileName != chosen && QFileInfo::exists(fileName)
+        && !ShellPrompts::question(
+            this, text(QStringLiteral("warning")), text(QStringLiteral("replaceFile")).arg(fileName)))
+        return QString();
+    return fileName;
 }
 
 void MainWindow::close_project()
@@ -109,8 +127,7 @@ void MainWindow::on_btnCompile_clicked()
     if (!projectOpen)
         return;
     const Project project = ui->pageEdit->project();
-    const QString fileName
-        = ShellPrompts::saveFileName(this, QStringLiteral("Save File"), QString(), QStringLiteral("*.hd"));
+    const QString fileName = chooseSaveFile(text(QStringLiteral("build")), QStringLiteral(".hd"));
     if (fileName.isEmpty())
         return;
     qDebug() << fileName;
@@ -122,13 +139,15 @@ void MainWindow::on_btnCompile_clicked()
     if (!result.ok()) {
         QStringList reasons;
         for (const CompileRefusal &refusal : result.refusals)
-            reasons.append(refusal.text());
+            reasons.append(refusal.text(languageText));
         showStatus(QStringLiteral("buildFail"), reasons.join(QStringLiteral("; ")));
         return;
     }
     QString error;
     if (!HdFile::write(ProjectList::internalPath(fileName), project.device(), result.image, &error))
         showStatus(QStringLiteral("saveFail"), fileName + QLatin1Char(' ') + error);
+    else
+        showStatus(QStringLiteral("buildDone"), fileName);
 }
 
 void MainWindow::on_btnWrite_clicked()

@@ -15,6 +15,17 @@
 #include <QPixmap>
 #include <QStandardItemModel>
 
+namespace {
+
+// A build without the maker's addresses shows no contact line rather than an empty one.
+void showContact(QLabel *label, const QString &caption, const QString &address)
+{
+    label->setText(caption + QLatin1Char('\n') + address);
+    label->setVisible(!address.isEmpty());
+}
+
+} // namespace
+
 PageWelcome::PageWelcome(QWidget *parent)
     : QWidget(parent),
       ui(new Ui::PageWelcome),
@@ -34,8 +45,8 @@ PageWelcome::PageWelcome(QWidget *parent)
                                           "QPushButton:hover{background:#6CC01C;}");
     ui->middleLayout->setStyleSheet(column.arg(QStringLiteral("middleLayout")));
     ui->rightLayout->setStyleSheet(column.arg(QStringLiteral("rightLayout")));
-    ui->labService->setText(QStringLiteral("客户服务邮箱\n") + ShellSettings::serviceEmail());
-    ui->labSupport->setText(QStringLiteral("技术支持邮箱\n") + ShellSettings::supportEmail());
+    showContact(ui->labService, QStringLiteral("客户服务邮箱"), ShellSettings::serviceEmail());
+    showContact(ui->labSupport, QStringLiteral("技术支持邮箱"), ShellSettings::supportEmail());
     ui->labQRcode->installEventFilter(this);
     setScale(1.0);
 }
@@ -155,10 +166,8 @@ void PageWelcome::setLanguage(QSettings *settings, const QString &code)
     ui->btnOpen->setText(text(QStringLiteral("openProject")));
     ui->labDevice->setText(text(QStringLiteral("device")));
     ui->labProject->setText(text(QStringLiteral("project")));
-    ui->labService->setText(QStringLiteral("%1\n%2").arg(
-        text(QStringLiteral("customerSeviceEmail")), ShellSettings::serviceEmail()));
-    ui->labSupport->setText(QStringLiteral("%1\n%2").arg(
-        text(QStringLiteral("technicalSupportEmail")), ShellSettings::supportEmail()));
+    showContact(ui->labService, text(QStringLiteral("customerSeviceEmail")), ShellSettings::serviceEmail());
+    showContact(ui->labSupport, text(QStringLiteral("technicalSupportEmail")), ShellSettings::supportEmail());
     const bool english = language == QLatin1String("en");
     ui->labQRcode->setVisible(english);
     ui->labTip->setVisible(english);
@@ -243,7 +252,7 @@ void PageWelcome::proDialogAccepted(const QString &name, const QString &path, co
 void PageWelcome::on_btnOpen_clicked()
 {
     const QString file
-        = ShellPrompts::openFileName(this, QStringLiteral("Open File"), QString(), QStringLiteral("*.zelt"));
+        = ShellPrompts::openFileName(this, text(QStringLiteral("openProject")), QString(), QStringLiteral("*.zelt"));
     if (file.isEmpty())
         return;
     emit openProject(ProjectList::internalPath(file));

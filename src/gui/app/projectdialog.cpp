@@ -141,7 +141,7 @@ void ProjectDialog::on_editPath_textChanged(const QString &)
 
 void ProjectDialog::on_btnPath_clicked()
 {
-    const QString folder = ShellPrompts::existingFolder(this, QStringLiteral("Open Directory"), QString());
+    const QString folder = ShellPrompts::existingFolder(this, text(QStringLiteral("path")), QString());
     ui->editPath->setText(ProjectList::shownPath(folder));
 }
 

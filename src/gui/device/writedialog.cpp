@@ -15,7 +15,7 @@ namespace {
 
 QString askForImageFile(QWidget *parent)
 {
-    QFileDialog dialog(parent, QObject::tr("Open File"));
+    QFileDialog dialog(parent, langText(QStringLiteral("existFile")));
     dialog.setNameFilter(QStringLiteral("*.hd"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -187,7 +187,7 @@ void WriteDialog::on_btnOk_clicked()
     if (!result.ok()) {
         QStringList reasons;
         for (const CompileRefusal &refusal : result.refusals)
-            reasons.append(refusal.text());
+            reasons.append(refusal.text(languageText));
         showStatus(text(QStringLiteral("buildFail")) + reasons.join(QLatin1Char('\n')));
         return;
     }

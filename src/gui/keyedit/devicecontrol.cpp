@@ -101,6 +101,11 @@ void DeviceControl::buildForm()
     keyLayout->addWidget(m_hint);
 
     auto *boxRow = new QHBoxLayout;
+    // Names the key being edited and its layer, so the panel is never about an unknown key.
+    m_selection = new QLabel(m_keyPage);
+    m_selection->setObjectName(QStringLiteral("labSelection"));
+    m_selection->hide();
+    boxRow->addWidget(m_selection);
     m_boxType = comboBox(QStringLiteral("boxType"), m_keyPage);
     m_boxType->setMaxVisibleItems(11);
     m_boxKeyset = comboBox(QStringLiteral("boxKeyset"), m_keyPage);
@@ -341,6 +346,7 @@ void DeviceControl::on_widget_button_checked(Keyboard key, QColor color)
     m_keySelected = true;
     m_typing.clear();
     m_hint->hide();
+    showSelection();
     m_boxType->show();
     m_boxType->setCurrentIndex(key.mode() >= 0 && key.mode() < m_boxType->count() ? key.mode() : 0);
     // Showing a key's panel must not store anything: blank and TAP commit only when chosen.
@@ -354,11 +360,23 @@ void DeviceControl::on_widget_button_checked(Keyboard key, QColor color)
     emit keyCheckState(true);
 }
 
+void DeviceControl::showSelection()
+{
+    const int layer = currentLayerNumber();
+    const QString layerCaption = layer >= 1 && layer <= 4 ? m_tabs[layer - 1]->text() : QString();
+    const QString legend = m_deviceView->keyLegend(m_currentKey.index()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString format = m_languageText ? langText(m_languageText, QStringLiteral("selectedKey"))
+                                          : langText(QStringLiteral("selectedKey"));
+    m_selection->setText(format.arg(legend, layerCaption));
+    m_selection->show();
+}
+
 void DeviceControl::on_widget_button_unchecked()
 {
     m_keySelected = false;
     m_typing.clear();
     m_boxType->hide();
+    m_selection->hide();
     hidePanels();
     m_hint->show();
     emit keyCheckState(false);

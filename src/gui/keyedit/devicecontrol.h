@@ -129,6 +129,7 @@ private:
     void updateLayerTabs();
     void fillMacroBox();
     int currentLayerNumber() const;
+    void showSelection();
 
     double m_scale = 1.0;
     QSettings *m_languageText = nullptr;
@@ -153,6 +154,7 @@ private:
     QWidget *m_keyPage = nullptr;
     QWidget *m_lightingPart = nullptr;
     QLabel *m_hint = nullptr;
+    QLabel *m_selection = nullptr;
     QLabel *m_typeLabel = nullptr;
     QComboBox *m_boxType = nullptr;
     QComboBox *m_boxKeyset = nullptr;

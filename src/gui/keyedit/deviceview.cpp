@@ -1,6 +1,7 @@
 #include "deviceview.h"
 
 #include "keys/functioncatalogue.h"
+#include "shell/language.h"
 #include "zeltbutton.h"
 
 #include <QMouseEvent>
@@ -41,6 +42,17 @@ void DeviceView::setMacros(const QList<Macro> &macros)
     m_macros = macros;
     for (ZeltButton *button : qAsConst(m_buttons))
         refreshCap(button);
+}
+
+QString DeviceView::keyLegend(int keyIndex) const
+{
+    const QList<LayoutKey> keys = m_matching.keys();
+    for (const LayoutKey &key : keys) {
+        if (key.index() == keyIndex)
+            // A device file without legends still names its keys by their element names.
+            return key.legend().isEmpty() ? key.name() : key.legend();
+    }
+    return QString();
 }
 
 QRect DeviceView::scaled(const QRect &rect) const
@@ -149,10 +161,16 @@ void DeviceView::refreshCap(ZeltButton *cap)
 {
     const Keyboard key = m_keys.value(cap->index());
     const bool hasRecord = m_keys.contains(cap->index()) && key.mode() != FunctionCatalogue::Blank;
-    cap->setToolTip(QString());
+    const QString legend = keyLegend(cap->index());
+    auto tip = [&legend](const QString &function) {
+        return langText(QStringLiteral("keyTip"))
+            .arg(legend, function.isEmpty() ? langText(QStringLiteral("notAssigned")) : function)
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
     cap->setCaption(QString());
     cap->setIcon(QString(), 0, 0);
     cap->setFnKey(false);
+    cap->setLegendLook(false);
     if (!hasRecord) {
         const Keyboard fnKey = m_defaultKeys.value(cap->index());
         const bool fnFromDefault = m_layerName != QLatin1String("tab1")
@@ -160,17 +178,24 @@ void DeviceView::refreshCap(ZeltButton *cap)
         if (fnFromDefault) {
             cap->setCaption(functionCaption(fnKey, m_macros));
             cap->setFnKey(true);
+            cap->setToolTip(tip(cap->caption()));
+        } else {
+            // An unassigned key shows what is printed on it, dimmed, so the user knows which
+            // key it is before giving it a function.
+            cap->setCaption(legend);
+            cap->setLegendLook(true);
+            cap->setToolTip(tip(QString()));
         }
         cap->setEnabled(!fnFromDefault || inLightMode());
         return;
     }
     const QString caption = functionCaption(key, m_macros);
     const QString icon = functionIcon(key);
-    auto showIcon = [&](int size, const QString &tip) {
+    cap->setToolTip(tip(caption));
+    auto showIcon = [&](int size, const QString &) {
         if (icon.isEmpty())
             return;
         cap->setIcon(icon, size, size);
-        cap->setToolTip(tip);
     };
     switch (key.mode()) {
     case FunctionCatalogue::KeyboardKey:

@@ -52,6 +52,8 @@ public:
     QList<ZeltButton *> buttons() const { return m_buttons; }
     QList<ZeltButton *> stripButtons() const { return m_stripButtons; }
     ZeltButton *button(int keyIndex) const;
+    // What the model's key cap prints, from its device file; empty for a key it does not have.
+    QString keyLegend(int keyIndex) const;
     // Index of the selected key cap, or -1.
     int selectedIndex() const;
     // Unselects every cap of the shown type.

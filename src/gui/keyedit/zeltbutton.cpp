@@ -1,5 +1,6 @@
 #include "zeltbutton.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -50,6 +51,26 @@ void ZeltButton::setType(const QString &type)
 void ZeltButton::setCaption(const QString &caption)
 {
     m_caption->setText(caption);
+    fitCaption();
+}
+
+void ZeltButton::fitCaption()
+{
+    // A legend or caption wider than the cap ("Backspace", "PgUp") is set smaller rather than
+    // cut off, down to two thirds of the cap font.
+    QFont font = m_caption->font();
+    const int full = qMax(1, int(14 * m_scale));
+    const int smallest = qMax(1, full * 2 / 3);
+    const QRect face = m_caption->geometry();
+    int size = full;
+    for (; size > smallest; --size) {
+        font.setPixelSize(size);
+        const QRect needed = QFontMetrics(font).boundingRect(face, Qt::AlignCenter, m_caption->text());
+        if (needed.width() <= face.width() && needed.height() <= face.height())
+            break;
+    }
+    font.setPixelSize(size);
+    m_caption->setFont(font);
 }
 
 QString ZeltButton::caption() const
@@ -77,6 +98,14 @@ void ZeltButton::setLightColor(const QColor &color)
     setSelectedLook(m_selected);
 }
 
+void ZeltButton::setLegendLook(bool legend)
+{
+    if (legend == m_legend)
+        return;
+    m_legend = legend;
+    setSelectedLook(m_selected);
+}
+
 void ZeltButton::setScale(double scale)
 {
     m_scale = scale;
@@ -84,6 +113,7 @@ void ZeltButton::setScale(double scale)
     font.setPixelSize(qMax(1, int(14 * scale)));
     m_caption->setFont(font);
     layoutLabels();
+    fitCaption();
 }
 
 void ZeltButton::setSelectedLook(bool selected)
@@ -95,7 +125,9 @@ void ZeltButton::setSelectedLook(bool selected)
         m_caption->setStyleSheet(QStringLiteral(
             "color:rgb(255,255,255);background:rgb(105,170,17);border-radius: 7px 7px 7px 7px;"));
     } else {
-        m_caption->setStyleSheet(QStringLiteral("color:rgb(0,0,0);background-color:transparent;"));
+        m_caption->setStyleSheet(m_legend
+                ? QStringLiteral("color:rgb(128,128,128);background-color:transparent;")
+                : QStringLiteral("color:rgb(0,0,0);background-color:transparent;"));
     }
     showIconImage(selected);
 }
@@ -110,6 +142,7 @@ void ZeltButton::resizeEvent(QResizeEvent *event)
 {
     QPushButton::resizeEvent(event);
     layoutLabels();
+    fitCaption();
 }
 
 void ZeltButton::layoutLabels()

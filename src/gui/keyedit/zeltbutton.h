@@ -35,6 +35,10 @@ public:
     void setFnKey(bool fnKey) { m_fnKey = fnKey; }
     bool isFnKey() const { return m_fnKey; }
 
+    // Dimmed caption: the cap shows its own legend because nothing is assigned to it.
+    void setLegendLook(bool legend);
+    bool hasLegendLook() const { return m_legend; }
+
     void setScale(double scale);
     // Selected or normal look, independent of how the checked state was reached.
     void setSelectedLook(bool selected);
@@ -50,6 +54,7 @@ protected:
 
 private:
     void layoutLabels();
+    void fitCaption();
     void showIconImage(bool selected);
     void applyLightBackground();
 
@@ -64,5 +69,6 @@ private:
     QColor m_lightColor;
     bool m_fnKey = false;
     bool m_selected = false;
+    bool m_legend = false;
     double m_scale = 1.0;
 };

@@ -356,7 +356,7 @@ void PageMacro::on_macroDelete_clicked()
 void PageMacro::on_macroImport_clicked()
 {
     const QString path
-        = ShellPrompts::openFileName(this, QStringLiteral("Open File"), QString(), QStringLiteral("*.hm"));
+        = ShellPrompts::openFileName(this, text(QStringLiteral("import")), QString(), QStringLiteral("*.hm"));
     if (!path.isEmpty())
         importMacroFile(path);
 }
@@ -379,7 +379,7 @@ void PageMacro::on_macroExport_clicked()
     if (m_selectedMacro < 0)
         return;
     QString path = ShellPrompts::saveFileName(
-        this, QStringLiteral("Save File"), QDir::currentPath(), QStringLiteral("*.hm"));
+        this, text(QStringLiteral("export")), QDir::currentPath(), QStringLiteral("*.hm"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

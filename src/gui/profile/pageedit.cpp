@@ -220,7 +220,10 @@ void PageEdit::applyTexts()
     m_btnPaste->setText(text("paste", QStringLiteral("粘贴")));
     m_labGlobal->setText(text("globalSetting", QStringLiteral("全局设置")));
     m_labDownload->setText(text("downloadProfile", QStringLiteral("下载配置文件")));
-    m_labIndicator->setText(text("indicator", QStringLiteral("指示灯")) % QStringLiteral("："));
+    const QString label = text("labelFormat", QStringLiteral("%1："));
+    m_labIndicator->setText(label.arg(text("indicator", QStringLiteral("指示灯"))));
+    for (int i = 0; i < 3; ++i)
+        m_slotLabels[i]->setText(label.arg(QStringLiteral("P%1").arg(i + 1)));
     m_radios[7]->setText(text("blank1", QStringLiteral("空")));
 }
 
@@ -603,7 +606,7 @@ void PageEdit::on_btnImport_clicked()
 {
     if (!m_loaded)
         return;
-    const QString path = m_fileChooser(false, tr("Open File"), QStringLiteral("*.hp"));
+    const QString path = m_fileChooser(false, text("import", QStringLiteral("导入")), QStringLiteral("*.hp"));
     if (path.isEmpty())
         return;
     m_lastFolder = QFileInfo(path).absolutePath();
@@ -628,7 +631,7 @@ void PageEdit::on_btnExport_clicked()
     const int position = ModelRules::currentProfilePosition(m_project);
     if (position < 0)
         return;
-    QString path = m_fileChooser(true, tr("Save File"), QStringLiteral("*.hp"));
+    QString path = m_fileChooser(true, text("export", QStringLiteral("导出")), QStringLiteral("*.hp"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
