@@ -36,6 +36,12 @@ const char *const allKeys[] = {"welcome", "edit", "macro1", "macro2", "build", "
 // The program's own messages for failures it reports, after the common keys.
 const char *const failureKeys[] = {"saveFail",   "buildFail", "readFail",   "updateFail",
                                    "importFail", "random",    "alternation"};
+// Undo step names and the questions and notices of project editing.
+const char *const editingKeys[] = {"undo", "redo", "undoStep", "redoStep", "undoAssignKey", "undoLighting",
+    "undoLightingPreset", "undoSynchronize", "undoDownloadSlot", "undoIndicator", "undoAddProfile",
+    "undoDeleteProfile", "undoRenameProfile", "undoImportProfile", "replaceProject", "projectUnreadable",
+    "projectListUnreadable", "keepCopyFail", "missingMacroKeys", "emptySlots", "continueAnyway", "valueRange",
+    "missingMacro"};
 
 struct RawEntry
 {
@@ -93,12 +99,18 @@ void TestLanguage::fileLayout()
         entries.append({line.left(equals), line.mid(equals + 1)});
     }
 
-    QCOMPARE(entries.size(), int(std::size(allKeys)) + int(std::size(failureKeys)));
+    QStringList expected;
+    for (const char *key : allKeys)
+        expected.append(QLatin1String(key));
+    for (const char *key : failureKeys)
+        expected.append(QLatin1String(key));
+    for (const char *key : editingKeys)
+        expected.append(QLatin1String(key));
+    QCOMPARE(entries.size(), expected.size());
     const QSettings *settings = Language::languageText(code);
     for (int i = 0; i < entries.size(); ++i) {
         const RawEntry &entry = entries.at(i);
-        const int count = int(std::size(allKeys));
-        QCOMPARE(entry.key, QLatin1String(i < count ? allKeys[i] : failureKeys[i - count]));
+        QCOMPARE(entry.key, expected.at(i));
         QVERIFY2(!entry.value.isEmpty(), qPrintable(entry.key));
         // The INI reader would split at a comma and unquote a quotation mark.
         QVERIFY2(!entry.value.contains(QLatin1Char(',')), qPrintable(entry.key));
