@@ -42,6 +42,7 @@ private slots:
         QTest::newRow("model code") << QStringLiteral("VARNOK Tamor");
         QTest::newRow("non-Latin name") << QStringLiteral("键盘 68");
         QTest::newRow("empty name") << QString();
+        QTest::newRow("longest name") << QString(512, QLatin1Char('n'));
     }
 
     void writeAndReadBack()
@@ -109,6 +110,16 @@ private slots:
         const HdFile::ReadResult fromFile = HdFile::read(path);
         QVERIFY(!fromFile.ok);
         QVERIFY2(fromFile.error.startsWith(path), qPrintable(fromFile.error));
+    }
+
+    void nameTheReaderWouldRefuseIsNotWritten()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.hd"));
+        QString error;
+        QVERIFY(!HdFile::write(path, QString(513, QLatin1Char('n')), DownloadImage(), &error));
+        QVERIFY2(error.contains(QStringLiteral("at most 512")), qPrintable(error));
+        QVERIFY(!QFile::exists(path));
     }
 
     void missingFileSaysSo()

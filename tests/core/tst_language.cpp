@@ -35,7 +35,14 @@ const char *const allKeys[] = {"welcome", "edit", "macro1", "macro2", "build", "
 
 // The program's own messages for failures it reports, after the common keys.
 const char *const failureKeys[] = {"saveFail",   "buildFail", "readFail",   "updateFail",
-                                   "importFail", "random",    "alternation"};
+                                   "importFail", "random",    "alternation",
+                                   // Why a file could not be read
+                                   "readMissing", "readNotRegular", "readTooLarge", "readTooDeep",
+                                   "readMalformed", "readNoRoot", "readNoProfile", "readNoMacro",
+                                   "readCannotOpen", "readTooMany", "readDuplicate", "readNameTooLong",
+                                   "readBadName",
+                                   // Why a file was not written
+                                   "writeNotRegular", "writeForeignLink"};
 // Undo step names and the questions and notices of project editing.
 const char *const editingKeys[] = {"undo", "redo", "undoStep", "redoStep", "undoAssignKey", "undoLighting",
     "undoLightingPreset", "undoSynchronize", "undoDownloadSlot", "undoIndicator", "undoAddProfile",

@@ -145,6 +145,17 @@ private slots:
         QCOMPARE(HdFile::read(output).device, QStringLiteral("VARNOK Sorel"));
     }
 
+    void dumpShowsControlCharactersOfTheFileEscaped()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("escape.hd"));
+        QVERIFY(HdFile::write(path, QStringLiteral("\x1b]0;owned\x07\x1b[2J"), DownloadImage()));
+        const Run run = zeltc({QStringLiteral("dump"), path});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("device: \\x1b]0;owned\\x07\\x1b[2J\n")), qPrintable(run.out));
+        QVERIFY(!run.out.contains(QLatin1Char('\x1b')) && !run.out.contains(QLatin1Char('\x07')));
+    }
+
     void wrongInput_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -168,10 +179,10 @@ private slots:
                                                   << 2 << "--device needs a value";
         QTest::newRow("missing project") << QStringList {QStringLiteral("build"),
             QStringLiteral("/nonexistent/p.zelt"), QStringLiteral("-o"), out}
-                                         << 1 << "project file /nonexistent/p.zelt does not exist";
+                                         << 1 << "project file /nonexistent/p.zelt: The file does not exist";
         QTest::newRow("broken project") << QStringList {QStringLiteral("build"), QStringLiteral("BROKEN"),
             QStringLiteral("--matching"), matching, QStringLiteral("-o"), out}
-                                        << 1 << "is not well-formed XML (line 3";
+                                        << 1 << ", line 3: The file is not well-formed XML";
         QTest::newRow("not a project")
             << QStringList {QStringLiteral("build"), golden("macro.xml"), QStringLiteral("-o"), out} << 1
             << "names no device";
@@ -185,11 +196,52 @@ private slots:
         QTest::newRow("missing macro file") << QStringList {QStringLiteral("build"), project,
             QStringLiteral("--matching"), matching, QStringLiteral("--macros"),
             QStringLiteral("/nonexistent/m.xml"), QStringLiteral("-o"), out}
-                                            << 1 << "macro file /nonexistent/m.xml does not exist";
+                                            << 1 << "macro file /nonexistent/m.xml: The file does not exist";
+        // What cannot be read is never compiled into an empty image.
+        const auto build = [&](const char *projectFile, const char *matchingFile, const char *macroFile) {
+            return QStringList {QStringLiteral("build"), QLatin1String(projectFile), QStringLiteral("--matching"),
+                QLatin1String(matchingFile), QStringLiteral("--macros"), QLatin1String(macroFile),
+                QStringLiteral("-o"), out};
+        };
+        QTest::newRow("latin-1 project") << build("LATIN1", "MATCHING", "MACROS") << 1
+                                         << "latin1.zelt, line 2: The file is not well-formed XML";
+        QTest::newRow("deep project") << build("DEEP", "MATCHING", "MACROS") << 1
+                                      << "deep.xml, line 1: Elements are nested deeper than 48 levels";
+        QTest::newRow("deep device file") << build("PROJECT", "DEEP", "MACROS") << 1
+                                          << "cannot read device description";
+        QTest::newRow("deep macro store") << build("PROJECT", "MATCHING", "DEEP") << 1
+                                          << "cannot read macro file";
+        QTest::newRow("project is /dev/zero") << build("ZERO", "MATCHING", "MACROS") << 1
+                                              << "zero.zelt: This is not a regular file";
+        QTest::newRow("device file without keys") << build("PROJECT", "NOKEYS", "MACROS") << 1
+                                                  << "describes no keys";
+        QTest::newRow("strip without positions") << build("PROJECT", "NOSTRIP", "MACROS") << 1
+                                                 << "has a light strip but no strip LED positions";
+        QTest::newRow("keys name missing macros")
+            << build("PROJECT", "MATCHING", "EMPTYMACROS") << 1
+            << "profile 1 layer 1 key 28 names macro 7, profile 1 layer 1 key 29 names macro 3";
+        QTest::newRow("output is the project") << QStringList {QStringLiteral("build"), QStringLiteral("PROJECT"),
+            QStringLiteral("--matching"), QStringLiteral("MATCHING"), QStringLiteral("--macros"),
+            QStringLiteral("MACROS"), QStringLiteral("-o"), QStringLiteral("PROJECT")}
+                                               << 1 << "is the input";
+        QTest::newRow("output links to the macros") << QStringList {QStringLiteral("build"),
+            QStringLiteral("PROJECT"), QStringLiteral("--matching"), QStringLiteral("MATCHING"),
+            QStringLiteral("--macros"), QStringLiteral("MACROS"), QStringLiteral("-o"), QStringLiteral("MACROLINK")}
+                                                    << 1 << "is the input";
+        QTest::newRow("download of a broken project")
+            << QStringList {QStringLiteral("download"), QStringLiteral("LATIN1"), QStringLiteral("--matching"),
+                   QStringLiteral("MATCHING"), QStringLiteral("--macros"), QStringLiteral("MACROS")}
+            << 1 << "latin1.zelt, line 2";
+        QTest::newRow("control characters are shown, not sent")
+            << QStringList {QStringLiteral("build"), QStringLiteral("ESCAPES"), QStringLiteral("-o"), out} << 1
+            << "no device description for \"\\x9b2J\\u{202e}x\"";
         QTest::newRow("too many events")
             << QStringList {QStringLiteral("build"), project, QStringLiteral("--matching"), matching,
                    QStringLiteral("--macros"), QStringLiteral("LONGMACRO"), QStringLiteral("-o"), out}
             << 1 << "Macro 3 has 128 events; the keyboard holds at most 127 per macro.";
+        QTest::newRow("emulator socket over a file") << QStringList {QStringLiteral("emulate"),
+            QStringLiteral("--socket"), QStringLiteral("PROJECT")}
+                                                     << 1 << "exists and is not a socket";
         QTest::newRow("dump usage") << QStringList {QStringLiteral("dump")} << 2
                                     << "usage: zeltc dump IMAGE.hd";
         QTest::newRow("dump of a project")
@@ -197,6 +249,8 @@ private slots:
         QTest::newRow("dump of nothing")
             << QStringList {QStringLiteral("dump"), QStringLiteral("/nonexistent.hd")} << 1
             << "cannot open /nonexistent.hd";
+        QTest::newRow("dump of /dev/zero")
+            << QStringList {QStringLiteral("dump"), QStringLiteral("ZEROHD")} << 1 << "This is not a regular file";
     }
 
     void wrongInput()
@@ -207,25 +261,52 @@ private slots:
 
         QTemporaryDir dir;
         const QString output = dir.filePath(QStringLiteral("out.hd"));
-        const QString broken = dir.filePath(QStringLiteral("broken.zelt"));
-        QVERIFY(TestSupport::writeAll(
-            broken, "<?xml version=\"1.0\"?>\n<Parameters device=\"X\">\n<profile </Parameters>\n"));
         QString longMacro = QStringLiteral("<Parameters><macro index=\"3\" name=\"Long\">");
         for (int i = 0; i < 128; ++i)
             longMacro += QStringLiteral("<item delay=\"5\" type=\"key\" keyCode=\"65\" state=\"%1\"/>")
                              .arg(i % 2 ? QStringLiteral("up") : QStringLiteral("down"));
-        longMacro += QStringLiteral("</macro></Parameters>");
-        const QString longMacroPath = dir.filePath(QStringLiteral("long.xml"));
-        QVERIFY(TestSupport::writeAll(longMacroPath, longMacro.toUtf8()));
+        longMacro += QStringLiteral("</macro><macro index=\"7\"/></Parameters>");
+        const QByteArray deep = QByteArray("<a>").repeated(25000) + QByteArray("</a>").repeated(25000);
+        const QMap<QString, QByteArray> files = {
+            {QStringLiteral("broken.zelt"), "<?xml version=\"1.0\"?>\n<Parameters device=\"X\">\n<profile </Parameters>\n"},
+            {QStringLiteral("long.xml"), longMacro.toUtf8()},
+            {QStringLiteral("latin1.zelt"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Parameters device=\"VARNOK Tamor\" name=\"Caf\xe9\"/>\n"},
+            {QStringLiteral("deep.xml"), deep},
+            {QStringLiteral("project.zelt"), TestSupport::readAll(golden("Tamor_68.zelt"))},
+            {QStringLiteral("matching.xml"), TestSupport::readAll(golden("VARNOK Tamor.xml"))},
+            {QStringLiteral("macros.xml"), TestSupport::readAll(golden("macro.xml"))},
+            {QStringLiteral("nokeys.xml"), "<Parameters device=\"VARNOK Tamor\" keyLight=\"1\" stripLight=\"0\"/>"},
+            {QStringLiteral("nostrip.xml"), "<Parameters device=\"VARNOK Tamor\" stripLight=\"1\"><Esc index=\"21\"/></Parameters>"},
+            {QStringLiteral("emptymacros.xml"), "<Parameters/>"},
+            {QStringLiteral("escapes.zelt"), "<Parameters device=\"&#x9b;2J&#x202e;x\"/>"},
+        };
+        for (auto file = files.constBegin(); file != files.constEnd(); ++file)
+            QVERIFY(TestSupport::writeAll(dir.filePath(file.key()), file.value()));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.zelt"))));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.hd"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("macros.xml")), dir.filePath(QStringLiteral("macrolink.hd"))));
 
-        args.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), output);
-        args.replaceInStrings(QRegularExpression(QStringLiteral("^BROKEN$")), broken);
-        args.replaceInStrings(QRegularExpression(QStringLiteral("^LONGMACRO$")), longMacroPath);
+        const QMap<QString, QString> placeholders = {{QStringLiteral("OUT"), output},
+            {QStringLiteral("BROKEN"), QStringLiteral("broken.zelt")}, {QStringLiteral("LONGMACRO"), QStringLiteral("long.xml")},
+            {QStringLiteral("LATIN1"), QStringLiteral("latin1.zelt")}, {QStringLiteral("DEEP"), QStringLiteral("deep.xml")},
+            {QStringLiteral("PROJECT"), QStringLiteral("project.zelt")}, {QStringLiteral("MATCHING"), QStringLiteral("matching.xml")},
+            {QStringLiteral("MACROS"), QStringLiteral("macros.xml")}, {QStringLiteral("NOKEYS"), QStringLiteral("nokeys.xml")},
+            {QStringLiteral("NOSTRIP"), QStringLiteral("nostrip.xml")}, {QStringLiteral("EMPTYMACROS"), QStringLiteral("emptymacros.xml")},
+            {QStringLiteral("ZERO"), QStringLiteral("zero.zelt")}, {QStringLiteral("ZEROHD"), QStringLiteral("zero.hd")},
+            {QStringLiteral("MACROLINK"), QStringLiteral("macrolink.hd")}, {QStringLiteral("ESCAPES"), QStringLiteral("escapes.zelt")}};
+        for (QString &arg : args) {
+            if (placeholders.contains(arg))
+                arg = arg == QLatin1String("OUT") ? output : dir.filePath(placeholders.value(arg));
+        }
 
         const Run run = zeltc(args);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!run.err.contains(QChar(0x9b)) && !run.err.contains(QChar(0x202e)));
         QVERIFY(!QFile::exists(output));
+        // A refused run leaves every file it was given as it was.
+        for (auto file = files.constBegin(); file != files.constEnd(); ++file)
+            QCOMPARE(TestSupport::readAll(dir.filePath(file.key())), file.value());
     }
 };
 

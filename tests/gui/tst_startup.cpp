@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -20,6 +21,7 @@ private:
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("ZELT_HID_BACKEND"), QStringLiteral("virtual"));
@@ -86,6 +88,68 @@ private slots:
         QVERIFY(QFileInfo(data + QStringLiteral("/matching")).isDir());
         QVERIFY(QFileInfo(data + QStringLiteral("/project")).isDir());
         QVERIFY(QFileInfo(data + QStringLiteral("/xml")).isDir());
+    }
+
+    void simultaneousStartsRunOnlyOne()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QTemporaryDir home;
+            QTemporaryDir runtime;
+            QProcess starts[2];
+            for (QProcess &start : starts) {
+                start.setProcessEnvironment(environment(home, runtime.path()));
+                start.start(QStringLiteral(ZELT_APP_PATH), {});
+            }
+            for (QProcess &start : starts)
+                QVERIFY(start.waitForStarted());
+            // The loser says so and leaves; the winner goes on running.
+            QElapsedTimer waited;
+            waited.start();
+            while (starts[0].state() == QProcess::Running && starts[1].state() == QProcess::Running
+                   && waited.elapsed() < 15000)
+                QTest::qWait(50);
+            QTest::qWait(500);
+            const int running = int(starts[0].state() == QProcess::Running) + int(starts[1].state() == QProcess::Running);
+            QCOMPARE(running, 1);
+            QProcess &loser = starts[0].state() == QProcess::Running ? starts[1] : starts[0];
+            QProcess &winner = starts[0].state() == QProcess::Running ? starts[0] : starts[1];
+            QCOMPARE(loser.exitCode(), 0);
+            QVERIFY(loser.readAllStandardError().contains(appName().toLocal8Bit() + " already running.\n"));
+            winner.terminate();
+            QVERIFY(winner.waitForFinished(10000));
+        }
+    }
+
+    // A runtime folder others may write to is not used: a listener planted there by another
+    // user must not stop the program, which keeps its socket in a private folder instead.
+    void sharedRuntimeFolderIsNeverUsed()
+    {
+        QTemporaryDir home;
+        QTemporaryDir shared;
+        QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+        QLocalServer planted;
+        QVERIFY(planted.listen(shared.filePath(appName())));
+
+        QProcess first;
+        first.setProcessEnvironment(environment(home, shared.path()));
+        first.start(QStringLiteral(ZELT_APP_PATH), {});
+        QVERIFY(first.waitForStarted());
+        const QString privateFolder = home.filePath(QStringLiteral(".cache/varnok-zelt-run"));
+        QVERIFY(waitForSocket(privateFolder + QLatin1Char('/') + appName()));
+        QVERIFY(first.state() == QProcess::Running);
+        QCOMPARE(QFileInfo(privateFolder).permissions() & 0x0077, QFileDevice::Permissions());
+        QVERIFY(!planted.hasPendingConnections());
+        QVERIFY(!QFileInfo::exists(shared.filePath(appName() + QStringLiteral(".lock"))));
+
+        // A second start finds the first through the private folder.
+        QProcess second;
+        second.setProcessEnvironment(environment(home, shared.path()));
+        second.start(QStringLiteral(ZELT_APP_PATH), {});
+        QVERIFY(second.waitForFinished(15000));
+        QVERIFY(second.readAllStandardError().contains("already running"));
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
     }
 
     void otherUsersCannotReachTheSocket()

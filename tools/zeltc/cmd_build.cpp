@@ -2,6 +2,7 @@
 #include "compiler/compiler.h"
 #include "compiler/hdfile.h"
 #include "projectinput.h"
+#include "shell/atomicfile.h"
 
 #include <QDir>
 #include <QStringList>
@@ -13,7 +14,7 @@ namespace {
 
 int usage(QTextStream &err, const QString &problem)
 {
-    err << "zeltc build: " << problem << '\n'
+    err << "zeltc build: " << printable(problem) << '\n'
         << "usage: zeltc build PROJECT.zelt " << ProjectInputs::optionSynopsis() << " -o OUT.hd\n";
     return ExitUsage;
 }
@@ -52,25 +53,36 @@ int runBuild(const QStringList &arguments, QTextStream &out, QTextStream &err)
 
     const std::optional<ProjectInput> input = ProjectInputs::load(options, &problem);
     if (!input) {
-        err << "zeltc build: " << problem << '\n';
+        err << "zeltc build: " << printable(problem) << '\n';
         return ExitInputWrong;
+    }
+
+    // The image must never take the place of a file it was built from.
+    for (const QString &inputPath : input->inputs) {
+        if (AtomicFile::sameFile(output, inputPath)) {
+            err << "zeltc build: the output " << printable(QDir::toNativeSeparators(output)) << " is the input "
+                << printable(QDir::toNativeSeparators(inputPath)) << "; nothing was written\n";
+            return ExitInputWrong;
+        }
     }
 
     Compiler compiler;
     const CompileResult result = compiler.compile(input->project, input->matching, input->macros);
     if (!result.ok()) {
-        err << "zeltc build: " << options.projectPath << " does not fit the keyboard; nothing was written:\n";
+        err << "zeltc build: " << printable(options.projectPath) << " does not fit the keyboard; nothing was written:\n";
         for (const CompileRefusal &refusal : result.refusals)
-            err << "  " << refusal.text() << '\n';
+            err << "  " << printable(refusal.text()) << '\n';
         return ExitInputWrong;
     }
 
     QString writeError;
     if (!HdFile::write(output, input->project.device(), result.image, &writeError)) {
-        err << "zeltc build: cannot write " << QDir::toNativeSeparators(output) << ": " << writeError << '\n';
+        err << "zeltc build: cannot write " << printable(QDir::toNativeSeparators(output)) << ": "
+            << printable(writeError) << '\n';
         return ExitInputWrong;
     }
-    out << "wrote " << QDir::toNativeSeparators(output) << " for \"" << input->project.device() << "\"\n";
+    out << "wrote " << printable(QDir::toNativeSeparators(output)) << " for \"" << printable(input->project.device())
+        << "\"\n";
     return ExitOk;
 }
 

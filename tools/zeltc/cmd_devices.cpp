@@ -22,7 +22,7 @@ int runDevices(const QStringList &args, QTextStream &out, QTextStream &err)
         return ExitInputWrong;
     }
     for (const DeviceItem &device : devices)
-        out << device.name() << '\n';
+        out << printable(device.name()) << '\n';
     return ExitOk;
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 int usage(QTextStream &err, const QString &problem)
 {
-    err << "zeltc download: " << problem << '\n'
+    err << "zeltc download: " << printable(problem) << '\n'
         << "usage: zeltc download IMAGE.hd|PROJECT.zelt " << ProjectInputs::optionSynopsis() << '\n';
     return ExitUsage;
 }
@@ -105,7 +105,8 @@ int runDownload(const QStringList &arguments, QTextStream &out, QTextStream &err
     if (QFileInfo(path).suffix().compare(QLatin1String("hd"), Qt::CaseInsensitive) == 0) {
         const HdFile::ReadResult file = HdFile::read(path);
         if (!file.ok) {
-            err << "zeltc download: " << QDir::toNativeSeparators(path) << ": " << file.error << '\n';
+            err << "zeltc download: " << printable(QDir::toNativeSeparators(path)) << ": " << printable(file.error)
+                << '\n';
             return ExitInputWrong;
         }
         device = file.device;
@@ -114,16 +115,16 @@ int runDownload(const QStringList &arguments, QTextStream &out, QTextStream &err
         options.projectPath = path;
         const std::optional<ProjectInput> input = ProjectInputs::load(options, &problem);
         if (!input) {
-            err << "zeltc download: " << problem << '\n';
+            err << "zeltc download: " << printable(problem) << '\n';
             return ExitInputWrong;
         }
         Compiler compiler;
         const CompileResult result = compiler.compile(input->project, input->matching, input->macros);
         if (!result.ok()) {
-            err << "zeltc download: " << QDir::toNativeSeparators(path)
+            err << "zeltc download: " << printable(QDir::toNativeSeparators(path))
                 << " does not fit the keyboard; nothing was written:\n";
             for (const CompileRefusal &refusal : result.refusals)
-                err << "  " << refusal.text() << '\n';
+                err << "  " << printable(refusal.text()) << '\n';
             return ExitInputWrong;
         }
         device = input->project.device();
@@ -132,7 +133,7 @@ int runDownload(const QStringList &arguments, QTextStream &out, QTextStream &err
 
     DeviceHandle handle;
     if (!DeviceDiscovery::findDevice(device, &handle)) {
-        err << "zeltc download: no keyboard \"" << device << "\" found (" << HidTransport::instance()->name()
+        err << "zeltc download: no keyboard \"" << printable(device) << "\" found (" << HidTransport::instance()->name()
             << "). Check the cable and, on Linux, the udev "
             << "rule 60-varnok-zelt.rules; \"zeltc devices\" lists what answers.\n";
         return ExitInputWrong;

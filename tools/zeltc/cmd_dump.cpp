@@ -224,13 +224,13 @@ int runDump(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     const HdFile::ReadResult file = HdFile::read(args.first());
     if (!file.ok) {
-        err << "zeltc dump: " << file.error << '\n';
+        err << "zeltc dump: " << printable(file.error) << '\n';
         return ExitInputWrong;
     }
     const DownloadImage &image = file.image;
     const UsageNames usages;
 
-    out << "device: " << file.device << '\n';
+    out << "device: " << printable(file.device) << '\n';
     for (int position = 0; position < DownloadImage::PositionCount; ++position) {
         const int base = DownloadImage::profileBlockOffset(position);
         out << "position " << position;

@@ -3,6 +3,7 @@
 #include "device/virtualkeyboard.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -10,6 +11,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -89,6 +91,15 @@ int runEmulate(const QStringList &args, QTextStream &out, QTextStream &err)
     if (socketPath.isEmpty())
         return usage(err, QStringLiteral("no socket given (--socket PATH)"));
 
+    // The server replaces a socket nobody listens on; anything else at that name is not ours
+    // to remove.
+#ifdef Q_OS_UNIX
+    struct stat existing;
+    if (::lstat(QFile::encodeName(socketPath).constData(), &existing) == 0 && !S_ISSOCK(existing.st_mode)) {
+        err << "zeltc emulate: " << printable(socketPath) << " exists and is not a socket; it was left as it is\n";
+        return ExitInputWrong;
+    }
+#endif
     EmulatorServer server(keyboard);
     QString problem;
     if (!server.listen(socketPath, &problem)) {

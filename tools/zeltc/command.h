@@ -29,5 +29,10 @@ private:
     Run m_run;
 };
 
+// Text from a file or a keyboard, fit for a terminal: control characters (escape sequences
+// among them), and the marks that reverse the direction of text, are shown as \xNN or \u{NNNN}
+// instead of acting on the terminal.
+QString printable(const QString &text);
+
 // Exit codes shared by every verb.
 enum ExitCode { ExitOk = 0, ExitInputWrong = 1, ExitUsage = 2 };

@@ -1,4 +1,5 @@
 #include "command.h"
+#include "shell/language.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -48,11 +49,32 @@ QStringList Command::synopses()
     return lines;
 }
 
+QString printable(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        const bool direction = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E
+            || u == 0x200F || u == 0x061C;
+        if (control)
+            shown += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        else if (direction)
+            shown += QStringLiteral("\\u{%1}").arg(u, 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zeltc"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZELT_VERSION));
+    // The tool speaks English; the readers' reasons come from the current language.
+    Language::setLanguage(QStringLiteral("en"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
@@ -64,7 +86,7 @@ int main(int argc, char *argv[])
     }
     const Command *command = Command::find(args.first());
     if (!command) {
-        err << "zeltc: unknown command \"" << args.first() << "\"\n";
+        err << "zeltc: unknown command \"" << printable(args.first()) << "\"\n";
         return usage(err);
     }
     return command->run(args.mid(1), out, err);

@@ -3,44 +3,74 @@
 #include "macro/macrostore.h"
 #include "model/xmlstore.h"
 #include "shell/datapaths.h"
+#include "shell/language.h"
+
+#include "keys/functioncatalogue.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace ProjectInputs {
 
 namespace {
 
-// The XML store reads a damaged file as an empty one, which is right for the desktop program;
-// here the user must learn which file is broken and where.
-bool checkXml(const QString &path, const QString &what, QString *error, QString *rootName = nullptr)
+QString unreadable(const QString &what, const ReadError &error)
 {
-    QFile file(path);
-    if (!file.exists()) {
-        *error = QStringLiteral("%1 %2 does not exist").arg(what, path);
+    return QStringLiteral("cannot read %1 %2").arg(what, error.text());
+}
+
+// The keyboard's lighting needs the key rectangles (radar and wave tables) and, on a model
+// with a light strip, the strip's LED positions; an image built without them is silently dark.
+bool checkGeometry(const Matching &matching, QString *error)
+{
+    if (matching.keys().isEmpty()) {
+        *error = QStringLiteral("device description %1 describes no keys; nothing was written")
+                     .arg(matching.path());
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1 %2: %3").arg(what, path, file.errorString());
+    if (matching.stripLight() != 0 && matching.stripLeds().isEmpty()) {
+        *error = QStringLiteral("device description %1 has a light strip but no strip LED positions; "
+                                "nothing was written")
+                     .arg(matching.path());
         return false;
     }
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(&file, &message, &line, &column)) {
-        *error = QStringLiteral("%1 %2 is not well-formed XML (line %3, column %4: %5)")
-                     .arg(what, path)
-                     .arg(line)
-                     .arg(column)
-                     .arg(message);
-        return false;
-    }
-    if (rootName)
-        *rootName = document.documentElement().tagName();
     return true;
+}
+
+// Keys of the profiles that reach the image must name macros the store holds: otherwise the
+// key would be written as an empty macro.
+bool checkMacroKeys(const Project &project, const QList<Macro> &macros, const QString &macrosPath, QString *error)
+{
+    QSet<int> known;
+    for (const Macro &macro : macros)
+        known.insert(macro.index());
+    QStringList missing;
+    for (const int slot : {project.p1(), project.p2(), project.p3()}) {
+        for (const Profile &profile : project.profiles()) {
+            if (slot <= 0 || profile.index() != slot)
+                continue;
+            for (int layer = 1; layer <= 4; ++layer) {
+                for (const Keyboard &key : profile.layer(layer)) {
+                    if (key.mode() == FunctionCatalogue::MacroKey && !known.contains(key.value().toInt()))
+                        missing << QStringLiteral("profile %1 layer %2 key %3 names macro %4")
+                                       .arg(profile.index())
+                                       .arg(layer)
+                                       .arg(key.index())
+                                       .arg(key.value());
+                }
+            }
+            break;
+        }
+    }
+    if (missing.isEmpty())
+        return true;
+    missing.removeDuplicates();
+    *error = QStringLiteral("macros missing from %1: %2; nothing was written")
+                 .arg(macrosPath.isEmpty() ? QStringLiteral("the macro store") : macrosPath,
+                     missing.join(QStringLiteral(", ")));
+    return false;
 }
 
 std::optional<Matching> findMatching(const QString &device, QString *error)
@@ -51,18 +81,31 @@ std::optional<Matching> findMatching(const QString &device, QString *error)
     if (!seed.isEmpty() && !QFileInfo::exists(DataPaths::matchingFolder()))
         folders << seed + QStringLiteral("/matching");
     QStringList known;
+    QStringList unreadableFiles;
     for (const QString &folder : folders) {
-        for (const Matching &matching : XmlStore::readMatchings(folder)) {
-            if (matching.device() == device)
+        const QDir dir(folder);
+        for (const QString &file : dir.entryList(QDir::Files, QDir::Name)) {
+            if (!file.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+                continue;
+            ReadError readError;
+            const std::optional<Matching> matching = XmlStore::loadMatching(dir.filePath(file), &readError);
+            if (!matching) {
+                unreadableFiles << readError.text();
+                continue;
+            }
+            if (matching->device() == device)
                 return matching;
-            if (!matching.device().isEmpty())
-                known << matching.device();
+            if (!matching->device().isEmpty())
+                known << matching->device();
         }
     }
     *error = QStringLiteral("no device description for \"%1\" in %2 (known: %3); pass --matching FILE "
                             "or --data DIR")
                  .arg(device, QDir::toNativeSeparators(folders.first()),
                      known.isEmpty() ? QStringLiteral("none") : known.join(QStringLiteral(", ")));
+    // The model's own file may be among those that could not be read.
+    if (!unreadableFiles.isEmpty())
+        *error += QStringLiteral("; unreadable: ") + unreadableFiles.join(QStringLiteral("; "));
     return std::nullopt;
 }
 
@@ -117,17 +160,19 @@ std::optional<ProjectInput> load(const ProjectInputOptions &options, QString *er
         DataPaths::setDataFolderOverride(QFileInfo(options.dataFolder).absoluteFilePath());
     }
 
-    QString rootName;
-    if (!checkXml(options.projectPath, QStringLiteral("project file"), error, &rootName))
+    ReadError readError;
+    XmlTree tree;
+    if (!tree.load(options.projectPath, &readError)) {
+        *error = unreadable(QStringLiteral("project file"), readError);
         return std::nullopt;
+    }
+    const QString rootName = tree.root().tagName();
     if (rootName != QLatin1String("Parameters")) {
         *error = QStringLiteral("%1 is not a project file (its root element is \"%2\", not \"Parameters\")")
                      .arg(options.projectPath, rootName);
         return std::nullopt;
     }
-    const QString device = options.device.isEmpty()
-        ? XmlStore::readRoot(options.projectPath).attribute(QStringLiteral("device"))
-        : options.device;
+    const QString device = options.device.isEmpty() ? tree.root().attribute("device") : options.device;
     if (device.isEmpty()) {
         *error
             = QStringLiteral("project file %1 names no device; pass --device NAME").arg(options.projectPath);
@@ -138,27 +183,46 @@ std::optional<ProjectInput> load(const ProjectInputOptions &options, QString *er
     Project listed;
     listed.setDevice(device);
     listed.setPath(QFileInfo(options.projectPath).absoluteFilePath());
-    input.project = XmlStore::readProject(listed);
+    std::optional<Project> project = XmlStore::loadProject(listed, &readError);
+    if (!project) {
+        *error = unreadable(QStringLiteral("project file"), readError);
+        return std::nullopt;
+    }
+    input.project = *project;
     input.project.setDevice(device);
 
     if (!options.matchingPath.isEmpty()) {
-        if (!checkXml(options.matchingPath, QStringLiteral("device description"), error))
+        const std::optional<Matching> matching = XmlStore::loadMatching(options.matchingPath, &readError);
+        if (!matching) {
+            *error = unreadable(QStringLiteral("device description"), readError);
             return std::nullopt;
-        input.matching = XmlStore::readMatching(options.matchingPath);
+        }
+        input.matching = *matching;
     } else {
         const std::optional<Matching> matching = findMatching(device, error);
         if (!matching)
             return std::nullopt;
         input.matching = *matching;
     }
+    if (!checkGeometry(input.matching, error))
+        return std::nullopt;
 
-    const QString macros = options.macrosPath.isEmpty() ? DataPaths::macroStorePath() : options.macrosPath;
     // Without a macro store there are simply no macros; a named file must be there.
-    if (!options.macrosPath.isEmpty() || QFileInfo::exists(macros)) {
-        if (!checkXml(macros, QStringLiteral("macro file"), error))
-            return std::nullopt;
-        input.macros = MacroStore::loadMacroFile(macros);
+    const QString macros = options.macrosPath.isEmpty() ? DataPaths::macroStorePath() : options.macrosPath;
+    const QFileInfo macrosInfo(macros);
+    std::optional<QList<Macro>> read;
+    if (!options.macrosPath.isEmpty() && !macrosInfo.exists() && !macrosInfo.isSymLink())
+        readError = ReadError{macros, 0, langText(QStringLiteral("readMissing"))};
+    else
+        read = MacroStore::loadMacroStore(macros, &readError);
+    if (!read) {
+        *error = unreadable(QStringLiteral("macro file"), readError);
+        return std::nullopt;
     }
+    input.macros = *read;
+    if (!checkMacroKeys(input.project, input.macros, macros, error))
+        return std::nullopt;
+    input.inputs = QStringList {options.projectPath, input.matching.path(), macros};
     return input;
 }
 

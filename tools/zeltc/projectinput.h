@@ -27,6 +27,7 @@ struct ProjectInput
     Project project; // device() is the keyboard the image is for
     Matching matching;
     QList<Macro> macros;
+    QStringList inputs; // every file read, so that no output replaces one of them
 };
 
 namespace ProjectInputs {
@@ -38,7 +39,9 @@ QString optionSynopsis();
 // Returns false with a message when one of them lacks its value.
 bool takeOptions(QStringList &args, ProjectInputOptions &options, QString *error);
 
-// Reads everything; on failure says what is wrong and in which file.
+// Reads everything; on failure says what is wrong and in which file. A project, device
+// description or macro store that cannot be read, a device description without the key or
+// strip positions the lighting needs, and keys naming macros the store lacks are failures.
 std::optional<ProjectInput> load(const ProjectInputOptions &options, QString *error);
 
 } // namespace ProjectInputs

@@ -1,10 +1,10 @@
 #include "hdfile.h"
 
 #include "shell/atomicfile.h"
+#include "shell/boundedfile.h"
 
 #include <QBuffer>
 #include <QDataStream>
-#include <QFile>
 #include <QVector>
 
 namespace HdFile {
@@ -13,6 +13,7 @@ namespace {
 
 // Device names are short model codes; anything longer is not a name but a damaged length.
 constexpr quint32 MaxNameBytes = 1024;
+constexpr int MaxNameLength = int(MaxNameBytes / 2); // UTF-16 code units
 constexpr quint32 NullString = 0xFFFFFFFF;
 
 ReadResult rejected(const QString &reason)
@@ -105,20 +106,27 @@ ReadResult decode(const QByteArray &bytes)
 
 bool write(const QString &path, const QString &device, const DownloadImage &image, QString *error)
 {
+    // The reader refuses longer names as damage; a file it would refuse is never written.
+    if (device.size() > MaxNameLength) {
+        if (error)
+            *error = QStringLiteral("the device name is %1 characters long; an image file holds at most %2")
+                         .arg(device.size())
+                         .arg(MaxNameLength);
+        return false;
+    }
     return AtomicFile::write(path, encode(device, image), error);
 }
 
 ReadResult read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return rejected(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
-    // A valid file is about 100 kB; a far larger one is not an image and is not read whole.
+    // A valid file is about 100 kB; a larger one, a device or a FIFO is not an image and is
+    // not read at all.
     constexpr qint64 MaxFileSize = 4 + MaxNameBytes + 4 + 2LL * DownloadImage::Size;
-    if (file.size() > MaxFileSize)
-        return rejected(
-            QStringLiteral("the file is %1 bytes long, more than an image file can be").arg(file.size()));
-    ReadResult result = decode(file.readAll());
+    QByteArray bytes;
+    ReadError error;
+    if (BoundedFile::read(path, MaxFileSize, &bytes, &error) != BoundedFile::Outcome::Read)
+        return rejected(QStringLiteral("cannot open %1: %2").arg(path, error.reason));
+    ReadResult result = decode(bytes);
     if (!result.ok)
         result.error = QStringLiteral("%1: %2").arg(path, result.error);
     return result;

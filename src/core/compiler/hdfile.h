@@ -22,7 +22,8 @@ QByteArray encode(const QString &device, const DownloadImage &image);
 // Parses the bytes of a file; anything that is not exactly such a stream is rejected.
 ReadResult decode(const QByteArray &bytes);
 
-// Replaces the file atomically: it holds either the new stream or what it held before.
+// Replaces the file atomically: it holds either the new stream or what it held before. A device
+// name longer than 512 UTF-16 units, which the reader would refuse, is not written.
 bool write(const QString &path, const QString &device, const DownloadImage &image, QString *error = nullptr);
 ReadResult read(const QString &path);
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QWidget>
 
 #include <cstdio>
@@ -15,15 +16,18 @@ SingleApplication::SingleApplication(int &argc, char **argv) : QApplication(argc
     probe();
 }
 
+SingleApplication::~SingleApplication() = default;
+
 void SingleApplication::probe()
 {
-    m_isRunning = false;
-    if (InstanceProbe::otherInstanceAnswers(m_serverName)) {
+    InstanceProbe::Claim claim = InstanceProbe::claim(m_serverName, this);
+    m_isRunning = claim.otherRunning;
+    if (m_isRunning) {
         std::fprintf(stderr, "%s already running.\n", m_serverName.toLocal8Bit().constData());
-        m_isRunning = true;
         return;
     }
-    m_localServer = InstanceProbe::listen(m_serverName, this);
+    m_lock = std::move(claim.lock);
+    m_localServer = claim.server;
     if (m_localServer)
         connect(m_localServer, &QLocalServer::newConnection, this, &SingleApplication::_newLocalConnection);
 }
