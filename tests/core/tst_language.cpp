@@ -50,6 +50,12 @@ const char *const editingKeys[] = {"undo", "redo", "undoStep", "redoStep", "undo
     "projectListUnreadable", "keepCopyFail", "missingMacroKeys", "emptySlots", "continueAnyway", "valueRange",
     "missingMacro"};
 
+// Macro editing: undo step names, limits and notices, at the end of both files.
+const char *const macroEditingKeys[] = {"stepAddMacro", "stepDeleteMacro", "stepRenameMacro", "stepCopyMacro",
+    "stepImportMacro", "stepInsertEvent", "stepDeleteEvent", "stepMoveEventUp", "stepMoveEventDown",
+    "stepEditEvent", "stepClearEvents", "stepRecord", "delayRange", "macroEventLimit", "macroNameEmpty",
+    "macroInUse", "macroDeleteAnyway", "recordLimit", "macroStoreUnreadable", "macroStoreKept", "macroTooLong"};
+
 struct RawEntry
 {
     QString key;
@@ -112,6 +118,8 @@ void TestLanguage::fileLayout()
     for (const char *key : failureKeys)
         expected.append(QLatin1String(key));
     for (const char *key : editingKeys)
+        expected.append(QLatin1String(key));
+    for (const char *key : macroEditingKeys)
         expected.append(QLatin1String(key));
     QCOMPARE(entries.size(), expected.size());
     const QSettings *settings = Language::languageText(code);

@@ -1,10 +1,17 @@
+#include "edit/macroeditor.h"
 #include "macro/macroeventlist.h"
+#include "macro/macrorules.h"
+#include "macro/macrostore.h"
 #include "macro/recordingdelay.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
-// The event-list rules of the macro page: pairs, moves and delays.
+// The editing rules of the macro page: event pairs, moves and delays, names and limits, and
+// the editor that saves every change of the store and takes it back.
 class TestMacroEdit : public QObject
 {
     Q_OBJECT
@@ -12,8 +19,8 @@ class TestMacroEdit : public QObject
 private slots:
     void findPartner_data();
     void findPartner();
-    void insertPairOnEmptyMacroSelectsTheRelease();
-    void insertPairAfterSelectionSelectsThePress();
+    void insertPair_data();
+    void insertPair();
     void removeWithPartner_data();
     void removeWithPartner();
     void moves_data();
@@ -23,6 +30,12 @@ private slots:
     void recordingDelay();
     void parseDelay_data();
     void parseDelay();
+    void uniqueName_data();
+    void uniqueName();
+    void fitsImage();
+    void editorSavesEachStepAndTakesItBack();
+    void editorKeepsAChangeItCouldNotSave();
+    void newIndexAvoidsMacrosAndKeysOfTheProject();
 };
 
 // A compact event list: "A+ B+ A- B-" is A down, B down, A up, B up (the letter is the code).
@@ -72,29 +85,37 @@ void TestMacroEdit::findPartner()
     QCOMPARE(model.findPartner(row), partner);
 }
 
-void TestMacroEdit::insertPairOnEmptyMacroSelectsTheRelease()
+void TestMacroEdit::insertPair_data()
 {
-    MacroEventList model;
-    QCOMPARE(model.insertPair(-1), 1);
-    const QList<MacroEvent> expected
-        = {MacroEvent(0, QStringLiteral("key"), QString(), 0, QStringLiteral("down")),
-            MacroEvent(0, QStringLiteral("key"), QString(), 0, QStringLiteral("up"))};
-    QCOMPARE(model.events(), expected);
-    QCOMPARE(model.rowCount(), 2);
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("after"); // the new pair shows as "+ -"
+    QTest::addColumn<int>("select");
+
+    QTest::newRow("empty macro selects the release") << "" << -1 << "+ -" << 1;
+    QTest::newRow("nothing selected appends") << "A+ A-" << -1 << "A+ A- + -" << 3;
+    QTest::newRow("after a release") << "A+ A- B+ B-" << 1 << "A+ A- + - B+ B-" << 2;
+    QTest::newRow("a press: after its release") << "A+ B+ B- A-" << 0 << "A+ B+ B- A- + -" << 4;
+    QTest::newRow("inner press: after its release") << "A+ B+ B- A-" << 1 << "A+ B+ B- + - A-" << 3;
+    QTest::newRow("lone press") << "A+ B+ B-" << 0 << "A+ + - B+ B-" << 1;
 }
 
-void TestMacroEdit::insertPairAfterSelectionSelectsThePress()
+void TestMacroEdit::insertPair()
 {
+    QFETCH(QString, list);
+    QFETCH(int, selected);
+    QFETCH(QString, after);
+    QFETCH(int, select);
     MacroEventList model;
-    model.setEvents(events(QStringLiteral("A+ A- B+ B-")));
+    model.setEvents(events(list));
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    QCOMPARE(model.insertPair(1), 2);
+    QCOMPARE(model.insertPair(selected), select);
+    QCOMPARE(text(model.events()), after);
     QCOMPARE(inserted.count(), 1);
-    QCOMPARE(model.count(), 6);
-    QCOMPARE(model.at(2).keyCode(), 0);
-    QCOMPARE(model.at(2).state(), QStringLiteral("down"));
-    QCOMPARE(model.at(3).state(), QStringLiteral("up"));
-    QCOMPARE(model.at(4).name(), QStringLiteral("B"));
+    // The new pair is an empty key press and release.
+    const int press = selected < 0 ? select - 1 : select;
+    QCOMPARE(model.at(press), MacroEvent(0, QStringLiteral("key"), QString(), 0, QStringLiteral("down")));
+    QCOMPARE(model.at(press + 1), MacroEvent(0, QStringLiteral("key"), QString(), 0, QStringLiteral("up")));
 }
 
 void TestMacroEdit::removeWithPartner_data()
@@ -128,16 +149,15 @@ void TestMacroEdit::moves_data()
     QTest::addColumn<bool>("up");
     QTest::addColumn<QString>("after"); // unchanged list when the move is refused
 
-    QTest::newRow("release right below its press stays") << "A+ A- B+" << 1 << true << "A+ A- B+";
-    QTest::newRow("release moves up past another") << "A+ B+ A-" << 2 << true << "A+ A- B+";
-    QTest::newRow("press moves up") << "B+ A+ A- B-" << 1 << true << "A+ B+ A- B-";
-    QTest::newRow("press with earlier partner stays") << "A- B+ A+" << 2 << true << "A- B+ A+";
-    QTest::newRow("first row stays") << "A+ A-" << 0 << true << "A+ A-";
-    QTest::newRow("press right above its release stays") << "B+ A+ A-" << 1 << false << "B+ A+ A-";
-    QTest::newRow("press moves down past another") << "A+ B+ A-" << 0 << false << "B+ A+ A-";
-    QTest::newRow("release always moves down") << "A+ A- B+" << 1 << false << "A+ B+ A-";
-    QTest::newRow("last row stays") << "A+ A-" << 1 << false << "A+ A-";
-    QTest::newRow("lone press stays") << "B+ A+ B-" << 1 << false << "B+ A+ B-";
+    QTest::newRow("pair side by side moves up as one") << "B+ A+ A-" << 1 << true << "A+ A- B+";
+    QTest::newRow("release takes its press up") << "B+ A+ A-" << 2 << true << "A+ A- B+";
+    QTest::newRow("spread pair moves up one row") << "B+ A+ B- A-" << 3 << true << "A+ B+ A- B-";
+    QTest::newRow("first pair stays") << "A+ A- B+" << 1 << true << "A+ A- B+";
+    QTest::newRow("pair side by side moves down as one") << "A+ A- B+" << 0 << false << "B+ A+ A-";
+    QTest::newRow("spread pair moves down one row") << "A+ B+ A- B-" << 0 << false << "B+ A+ B- A-";
+    QTest::newRow("last pair stays") << "B+ A+ A-" << 1 << false << "B+ A+ A-";
+    QTest::newRow("pair does not pass its own key") << "A+ A- A+ A-" << 2 << true << "A+ A- A+ A-";
+    QTest::newRow("lone press moves alone") << "C+ A+ A-" << 0 << false << "A+ C+ A-";
 }
 
 void TestMacroEdit::moves()
@@ -153,7 +173,7 @@ void TestMacroEdit::moves()
     QCOMPARE(up ? model.moveUp(row) : model.moveDown(row), allowed);
     QCOMPARE(text(model.events()), after);
     QCOMPARE(allowed, after != list);
-    QCOMPARE(moved.count(), allowed ? 1 : 0);
+    QCOMPARE(moved.count() > 0, allowed);
 }
 
 void TestMacroEdit::setKeyChangesThePairKeepingStates()
@@ -217,6 +237,131 @@ void TestMacroEdit::parseDelay()
     QFETCH(QString, text);
     QFETCH(int, delay);
     QCOMPARE(RecordingDelay::parseDelay(text), delay);
+}
+
+void TestMacroEdit::uniqueName_data()
+{
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("free") << "Login" << QStringList {QStringLiteral("Macro1")} << "Login";
+    QTest::newRow("taken") << "Login" << QStringList {QStringLiteral("Login")} << "Login (2)";
+    QTest::newRow("suffix taken too") << "Login" << QStringList {QStringLiteral("Login"), QStringLiteral("Login (2)")} << "Login (3)";
+}
+
+void TestMacroEdit::uniqueName()
+{
+    QFETCH(QString, wanted);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, name);
+    QCOMPARE(MacroRules::uniqueName(wanted, taken), name);
+}
+
+void TestMacroEdit::fitsImage()
+{
+    Macro macro;
+    QList<MacroEvent> list;
+    for (int i = 0; i < MacroRules::maxEvents(); ++i)
+        list.append(MacroEvent(10, QStringLiteral("key"), QStringLiteral("A"), 65, QStringLiteral("down")));
+    macro.setEvents(list);
+    QVERIFY(MacroRules::fitsImage(macro));
+    list.append(list.first());
+    macro.setEvents(list);
+    QVERIFY(!MacroRules::fitsImage(macro));
+    macro.setEvents({MacroEvent(70000, QStringLiteral("key"), QStringLiteral("A"), 65, QStringLiteral("down"))});
+    QVERIFY(!MacroRules::fitsImage(macro));
+}
+
+static Macro macro(int index, const QString &name, const QString &list = QString())
+{
+    Macro m;
+    m.setIndex(index);
+    m.setName(name);
+    m.setEvents(events(list));
+    return m;
+}
+
+static QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestMacroEdit::editorSavesEachStepAndTakesItBack()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("xml/macro.xml"));
+    MacroEditor editor;
+    QVERIFY(editor.open(path)); // a missing store is an empty one
+    QVERIFY(editor.macros().isEmpty() && !editor.canUndo());
+    QSignalSpy history(&editor, &MacroEditor::historyChanged);
+    QSignalSpy changed(&editor, &MacroEditor::changed);
+
+    QVERIFY(editor.change(QStringLiteral("Add Macro1"), {macro(1, QStringLiteral("Macro1"))}));
+    const QByteArray a = fileBytes(path);
+    QCOMPARE(MacroStore::loadMacroFile(path), editor.macros());
+    QVERIFY(editor.change(QStringLiteral("Record Macro1"), {macro(1, QStringLiteral("Macro1"), QStringLiteral("A+ A-"))}));
+    const QByteArray b = fileBytes(path);
+    QVERIFY(a != b);
+    QCOMPARE(history.count(), 2);
+    QCOMPARE(changed.count(), 2);
+    // The same table again is no step.
+    QVERIFY(editor.change(QStringLiteral("Nothing"), editor.macros()));
+    QCOMPARE(editor.undoName(), QStringLiteral("Record Macro1"));
+
+    editor.undo();
+    QCOMPARE(fileBytes(path), a);
+    QCOMPARE(editor.redoName(), QStringLiteral("Record Macro1"));
+    QCOMPARE(editor.undoName(), QStringLiteral("Add Macro1"));
+    editor.redo();
+    QCOMPARE(fileBytes(path), b);
+    QCOMPARE(changed.count(), 4);
+
+    // A new step after an undo drops what could have been redone.
+    editor.undo();
+    editor.change(QStringLiteral("Rename Macro1"), {macro(1, QStringLiteral("Login"))});
+    QVERIFY(!editor.canRedo());
+    editor.undo();
+    editor.undo();
+    QVERIFY(!editor.canUndo());
+    QCOMPARE(MacroStore::loadMacroFile(path), QList<Macro>());
+
+    // Opening the store again starts a new history.
+    editor.redo();
+    QVERIFY(editor.open(path));
+    QVERIFY(!editor.canUndo() && !editor.canRedo());
+    QCOMPARE(editor.macros().size(), 1);
+}
+
+void TestMacroEdit::editorKeepsAChangeItCouldNotSave()
+{
+    QTemporaryDir dir;
+    // A folder where the store should be makes every write fail.
+    const QString path = dir.filePath(QStringLiteral("macro.xml"));
+    QVERIFY(QDir().mkpath(path));
+    MacroEditor editor;
+    editor.open(path);
+    QSignalSpy failed(&editor, &MacroEditor::saveFailed);
+    QVERIFY(!editor.change(QStringLiteral("Add Macro1"), {macro(1, QStringLiteral("Macro1"))}));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), path);
+    QCOMPARE(editor.macros().size(), 1);
+    QVERIFY(editor.canUndo());
+}
+
+void TestMacroEdit::newIndexAvoidsMacrosAndKeysOfTheProject()
+{
+    QTemporaryDir dir;
+    MacroEditor editor;
+    editor.open(dir.filePath(QStringLiteral("macro.xml")));
+    editor.change(QStringLiteral("x"), {macro(1, QStringLiteral("a")), macro(3, QStringLiteral("b"))});
+    QCOMPARE(editor.nextIndex(), 2);
+    editor.setMacroUsers({{2, {QStringLiteral("Profile1: A")}}, {4, {QStringLiteral("Profile1: B")}}});
+    QCOMPARE(editor.nextIndex(), 5);
+    QCOMPARE(editor.macroUsers(2), QStringList {QStringLiteral("Profile1: A")});
+    QVERIFY(editor.macroUsers(1).isEmpty());
+    editor.setMacroUsers({});
+    QCOMPARE(editor.nextIndex(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestMacroEdit)

@@ -227,7 +227,8 @@ void TestPageMacro::importAndExport()
     QList<Macro> macros = stored();
     QCOMPARE(macros.size(), 2);
     QCOMPARE(macros.at(1).index(), 2);
-    QCOMPARE(macros.at(1).name(), QStringLiteral("Sample"));
+    // The same name twice could not be told apart.
+    QCOMPARE(macros.at(1).name(), QStringLiteral("Sample (2)"));
     QCOMPARE(macros.at(1).events(), events);
 
     // A file without a macro imports nothing and says so.
@@ -297,23 +298,22 @@ void TestPageMacro::moveFollowsThePairRules()
     m_page->selectMacro(0);
     const QByteArray before = TestSupport::readAll(DataPaths::macroStorePath());
 
-    m_page->selectEvent(1); // A- right below A+
+    m_page->selectEvent(1); // the first pair cannot move up
     click("itemUp");
     QCOMPARE(TestSupport::readAll(DataPaths::macroStorePath()), before);
     QCOMPARE(m_page->selectedEventRow(), 1);
 
-    click("itemDown"); // a release may always move down
-    QCOMPARE(states(stored().at(0).events()), QStringLiteral("A+ B+ A- B-"));
+    click("itemDown"); // the release takes its press along
+    QCOMPARE(states(stored().at(0).events()), QStringLiteral("B+ A+ A- B-"));
     QCOMPARE(m_page->selectedEventRow(), 2);
+    QVERIFY(eventList()->item(1)->isSelected() && eventList()->item(2)->isSelected());
 
-    m_page->selectEvent(1); // B+ above A-, its release further down
-    click("itemUp");
-    QCOMPARE(states(stored().at(0).events()), QStringLiteral("B+ A+ A- B-"));
-    QCOMPARE(m_page->selectedEventRow(), 0);
-
-    m_page->selectEvent(1); // A+ right above A-
     click("itemDown");
-    QCOMPARE(states(stored().at(0).events()), QStringLiteral("B+ A+ A- B-"));
+    QCOMPARE(states(stored().at(0).events()), QStringLiteral("B+ B- A+ A-"));
+    click("itemUp");
+    click("itemUp");
+    QCOMPARE(states(stored().at(0).events()), QStringLiteral("A+ A- B+ B-"));
+    QCOMPARE(m_page->selectedEventRow(), 1);
 }
 
 void TestPageMacro::deleteAllEvents()
@@ -520,7 +520,7 @@ void TestPageMacro::failedSaveIsShown()
     // A folder where the store file should be makes every write fail.
     QVERIFY(QDir().mkpath(DataPaths::macroStorePath()));
     click("macroAdd");
-    QVERIFY(m_page->statusText().contains(QStringLiteral("Write fail!")));
+    QVERIFY(m_page->statusText().contains(QStringLiteral("Could not save the file:")));
     QVERIFY(child<QLabel>("labStatus")->isVisible());
     QCOMPARE(m_page->macroList().size(), 1); // the table keeps the change
 

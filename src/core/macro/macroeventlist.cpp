@@ -82,7 +82,7 @@ int MacroEventList::insertPair(int selectedRow)
     const MacroEvent press(0, key, QString(), 0, downState);
     const MacroEvent release(0, key, QString(), 0, upState);
     const bool atEnd = !isValidRow(selectedRow);
-    const int first = atEnd ? m_events.size() : selectedRow + 1;
+    const int first = atEnd ? m_events.size() : pairRows(selectedRow).second + 1;
     beginInsertRows(QModelIndex(), first, first + 1);
     m_events.insert(first, release);
     m_events.insert(first, press);
@@ -122,36 +122,74 @@ void MacroEventList::clear()
     setEvents(QList<MacroEvent>());
 }
 
+std::pair<int, int> MacroEventList::pairRows(int row) const
+{
+    const int partner = findPartner(row);
+    if (partner < 0)
+        return {row, row};
+    return {qMin(row, partner), qMax(row, partner)};
+}
+
+bool MacroEventList::canMove(int row, int step) const
+{
+    if (!isValidRow(row))
+        return false;
+    const auto [first, last] = pairRows(row);
+    const int code = m_events.at(row).keyCode();
+    // The events the pair passes: the one beside the block when the pair is one block,
+    // otherwise the one beside each end.
+    QList<int> passed;
+    if (step < 0) {
+        passed.append(first - 1);
+        if (last > first + 1)
+            passed.append(last - 1);
+    } else {
+        passed.append(last + 1);
+        if (last > first + 1)
+            passed.append(first + 1);
+    }
+    for (int other : qAsConst(passed)) {
+        if (!isValidRow(other) || m_events.at(other).keyCode() == code)
+            return false;
+    }
+    return true;
+}
+
+void MacroEventList::move(int row, int step)
+{
+    const auto [first, last] = pairRows(row);
+    if (last <= first + 1) {
+        // Press and release side by side, or a lone event: the neighbour goes to the other side.
+        if (step < 0)
+            moveRow(first - 1, last);
+        else
+            moveRow(last + 1, first);
+        return;
+    }
+    if (step < 0) {
+        swapRows(first - 1);
+        swapRows(last - 1);
+    } else {
+        swapRows(last);
+        swapRows(first);
+    }
+}
+
 bool MacroEventList::canMoveUp(int row) const
 {
-    if (row < 1 || !isValidRow(row))
-        return false;
-    const QString state = m_events.at(row).state();
-    const int partner = findPartner(row);
-    if (state == downState)
-        return partner > row;
-    if (state == upState)
-        return partner < row - 1;
-    return false;
+    return canMove(row, -1);
 }
 
 bool MacroEventList::canMoveDown(int row) const
 {
-    if (row < 0 || row >= m_events.size() - 1)
-        return false;
-    const QString state = m_events.at(row).state();
-    if (state == upState)
-        return true;
-    if (state == downState)
-        return findPartner(row) > row + 1;
-    return false;
+    return canMove(row, 1);
 }
 
 bool MacroEventList::moveUp(int row)
 {
     if (!canMoveUp(row))
         return false;
-    swapRows(row - 1);
+    move(row, -1);
     return true;
 }
 
@@ -159,7 +197,7 @@ bool MacroEventList::moveDown(int row)
 {
     if (!canMoveDown(row))
         return false;
-    swapRows(row);
+    move(row, 1);
     return true;
 }
 
@@ -168,6 +206,16 @@ void MacroEventList::swapRows(int upper)
     // Moving the lower row above the upper one is the same swap for the view.
     beginMoveRows(QModelIndex(), upper + 1, upper + 1, QModelIndex(), upper);
     m_events.swapItemsAt(upper, upper + 1);
+    endMoveRows();
+}
+
+void MacroEventList::moveRow(int from, int to)
+{
+    if (from == to)
+        return;
+    // The model's destination counts rows before the move; the list's, after it.
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+    m_events.move(from, to);
     endMoveRows();
 }
 

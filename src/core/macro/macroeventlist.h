@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include <utility>
+
 // The events of the macro being edited, with the rules that keep a key's press and release
 // together: every edit of the event list on the macro page goes through here, so the list
 // view only shows what this model holds.
@@ -33,9 +35,10 @@ public:
     // nearest earlier event of the same code. States are not compared.
     int findPartner(int row) const;
 
-    // Inserts an empty key press and release: after the selected row, or at the end when no
-    // row is selected (-1). Returns the row to select: the new press after a selection, the
-    // new release at the end.
+    // Inserts an empty key press and release after the selected event and its partner, so
+    // that it never lands between a key's press and release, or at the end when no row is
+    // selected (-1). Returns the row to select: the new press after a selection, the new
+    // release at the end.
     int insertPair(int selectedRow);
     // Appends one event (recording).
     void append(const MacroEvent &event);
@@ -43,9 +46,9 @@ public:
     bool removeWithPartner(int row);
     void clear();
 
-    // A press never passes its own release: a press moves up only when its partner lies
-    // after it, a release only when its partner lies above the row it moves to; a release
-    // may always move down, a press only when its partner lies below the row it moves to.
+    // A move takes the event together with its partner, one row up or down: the event next to
+    // the pair changes sides with it, so a press never passes its own release and a pair is
+    // never split. A pair does not pass an event of its own key, which would pair them anew.
     bool canMoveUp(int row) const;
     bool canMoveDown(int row) const;
     bool moveUp(int row);
@@ -57,7 +60,13 @@ public:
     QList<int> setKey(int row, const QString &type, const QString &name, int keyCode);
 
 private:
+    // The rows of the event at row and its partner, first the earlier one; both row when it
+    // has no partner.
+    std::pair<int, int> pairRows(int row) const;
+    bool canMove(int row, int step) const;
+    void move(int row, int step);
     void swapRows(int upper);
+    void moveRow(int from, int to);
 
     QList<MacroEvent> m_events;
 };

@@ -39,6 +39,18 @@ bool MacroItem::isRenaming() const
     return !ui->lineEdit->isHidden();
 }
 
+void MacroItem::setEventCount(int count, int limit, const QString &toolTip)
+{
+    ui->labCount->setText(QStringLiteral("%1/%2").arg(count).arg(limit));
+    ui->labCount->setStyleSheet(count > limit ? QStringLiteral("color: rgb(197,48,48);") : QString());
+    ui->labCount->setToolTip(toolTip);
+}
+
+QString MacroItem::eventCountText() const
+{
+    return ui->labCount->text();
+}
+
 void MacroItem::on_lineEdit_textChanged(const QString &text)
 {
     // A macro needs a name it can be found by in the function panel; an empty one is not taken.
@@ -53,7 +65,11 @@ void MacroItem::on_lineEdit_editingFinished()
     const QString text = ui->lineEdit->text().trimmed();
     ui->lineEdit->hide();
     ui->labName->show();
-    if (text.isEmpty() || text == name())
+    if (text.isEmpty()) {
+        emit emptyNameRefused();
+        return;
+    }
+    if (text == name())
         return;
     setName(text);
     emit lineEdit_on_returnPressed(text);

@@ -21,10 +21,15 @@ public:
     // Shows the line edit with the name selected and gives it the focus.
     void startRename();
     bool isRenaming() const;
+    // The number of events against the most the keyboard holds; shown in red beyond it.
+    void setEventCount(int count, int limit, const QString &toolTip);
+    QString eventCountText() const;
 
 signals:
     // The new name, once the user has finished renaming (never empty).
     void lineEdit_on_returnPressed(QString text);
+    // Renaming ended with an empty name, which is not taken.
+    void emptyNameRefused();
 
 public slots:
     void on_lineEdit_textChanged(const QString &text);

@@ -1,14 +1,18 @@
 #include "pagemacro.h"
 
 #include "app/shellprompts.h"
+#include "edit/macroeditor.h"
+#include "macro/macrorules.h"
 #include "macro/macrostore.h"
 #include "macroitem.h"
 #include "macrorecorditem.h"
+#include "rangevalidator.h"
 #include "shell/datapaths.h"
 #include "shell/language.h"
 #include "shell/trace.h"
 #include "ui_pagemacro.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -16,6 +20,8 @@
 #include <QListWidgetItem>
 #include <QMouseEvent>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,9 +52,8 @@ PageMacro::PageMacro(QWidget *parent) : QWidget(parent), ui(new Ui::PageMacro)
 {
     ui->setupUi(this);
     m_languageText = Language::languageText();
-    auto *delayValidator = new QIntValidator(0, RecordingDelay::maxDelay, this);
-    ui->lineEdit1->setValidator(delayValidator);
-    ui->lineEdit3->setValidator(delayValidator);
+    for (QLineEdit *field : {ui->lineEdit1, ui->lineEdit3})
+        field->setValidator(new RangeValidator(0, RecordingDelay::maxDelay, field));
     ui->comboBox2->hide();
     ui->labStatus->hide();
     ui->labStatus->setStyleSheet(QStringLiteral("color: rgb(197,48,48);"));
@@ -56,19 +61,37 @@ PageMacro::PageMacro(QWidget *parent) : QWidget(parent), ui(new Ui::PageMacro)
     ui->lineEdit2->installEventFilter(this);
     ui->macroItemList->viewport()->installEventFilter(this);
     ui->macroItemList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The arrow keys move the current row as a click does; the page acts on that row.
+    connect(ui->macroList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        &PageMacro::currentMacroChanged);
+    connect(ui->macroItemList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        &PageMacro::currentEventChanged);
+    // What was recorded so far is kept when the program quits in the middle of a recording.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &PageMacro::finishRecording);
 
     m_clock.start();
-    m_macros = MacroStore::loadMacros(DataPaths::xmlFolder());
-    for (const Macro &macro : qAsConst(m_macros))
-        addMacroRow(macro);
+    m_editor = new MacroEditor(this);
+    connect(m_editor, &MacroEditor::changed, this, &PageMacro::showTable);
+    connect(m_editor, &MacroEditor::saveFailed, this, &PageMacro::reportSaveFailed);
+    connect(m_editor, &MacroEditor::aboutToRestore, this, [this] {
+        finishRecording();
+        stopKeyCapture();
+    });
+    m_editor->open(DataPaths::macroStorePath());
     applyTexts();
     showRecordButton();
     setScale(1.0);
     showProperties();
+    showReadError();
 }
 
 PageMacro::~PageMacro()
 {
+    // A recording still running is kept; the window that would hear of its end is going away.
+    {
+        const QSignalBlocker blocker(this);
+        finishRecording();
+    }
     // Rows lose the focus while they are destroyed; what they report then must not reach a
     // page that is going away.
     const QList<QObject *> children = findChildren<QObject *>();
@@ -82,8 +105,24 @@ QString PageMacro::text(const QString &key) const
     return langText(m_languageText, key);
 }
 
+QString PageMacro::stepName(const QString &key, const QString &macroName) const
+{
+    return text(key).arg(macroName);
+}
+
+QList<Macro> PageMacro::macroList() const
+{
+    return m_editor->macros();
+}
+
 void PageMacro::setVisible(bool visible)
 {
+    // Leaving the page ends a recording and key capture: input on other pages is not the
+    // macro's, and the keyboard must not stay captured.
+    if (!visible) {
+        finishRecording();
+        stopKeyCapture();
+    }
     // Fonts load their faces as soon as they are set, and the record icon its renderer; the
     // program starts on another page, so the page takes them just before it first shows.
     if (visible && !m_shownOnce) {
@@ -118,7 +157,8 @@ void PageMacro::setScale(double scale)
     ui->btnRecord->setIconSize(QSize(int(22 * scale), int(22 * scale)));
     for (int row = 0; row < ui->macroList->count(); ++row)
         ui->macroList->item(row)->setSizeHint(QSize(int(200 * scale), int(30 * scale)));
-    rebuildEvents();
+    if (!m_recording)
+        rebuildEvents();
 }
 
 void PageMacro::setLanguage(QSettings *languageText, const QString &language)
@@ -127,7 +167,9 @@ void PageMacro::setLanguage(QSettings *languageText, const QString &language)
     m_language = language;
     applyTexts();
     showRecordButton();
-    rebuildEvents();
+    showEventCounts();
+    if (!m_recording)
+        rebuildEvents();
 }
 
 void PageMacro::applyTexts()
@@ -163,6 +205,11 @@ void PageMacro::applyTexts()
             ui->comboBox2->setItemText(i, text(QLatin1String(buttons[i])));
     }
     showKeyField(ui->comboBox1->currentIndex() == 1);
+    const QString range = text(QStringLiteral("delayRange")).arg(0).arg(RecordingDelay::maxDelay);
+    for (QLineEdit *field : {ui->lineEdit1, ui->lineEdit3}) {
+        field->setToolTip(range);
+        field->setPlaceholderText(range);
+    }
 }
 
 void PageMacro::showRecordButton()
@@ -186,23 +233,90 @@ void PageMacro::addMacroRow(const Macro &macro)
     item->setSizeHint(QSize(int(200 * m_scale), int(30 * m_scale)));
     auto *row = new MacroItem(macro.name(), ui->macroList);
     connect(row, &MacroItem::lineEdit_on_returnPressed, this, &PageMacro::macroItemReturn);
+    connect(row, &MacroItem::emptyNameRefused, this,
+        [this] { showStatus(text(QStringLiteral("macroNameEmpty"))); });
     ui->macroList->setItemWidget(item, row);
 }
 
-void PageMacro::appendMacro(Macro macro)
+MacroItem *PageMacro::macroRow(int row) const
 {
-    macro.setIndex(MacroStore::nextMacroIndex(m_macros));
-    if (macro.name().isEmpty())
+    QListWidgetItem *item = ui->macroList->item(row);
+    return item ? qobject_cast<MacroItem *>(ui->macroList->itemWidget(item)) : nullptr;
+}
+
+void PageMacro::showEventCounts()
+{
+    const QList<Macro> macros = m_editor->macros();
+    const int limit = MacroRules::maxEvents();
+    for (int row = 0; row < macros.size(); ++row) {
+        // The macro being recorded shows what it holds so far.
+        const int count = row == m_selectedMacro ? m_events.count() : macros.at(row).events().size();
+        if (MacroItem *item = macroRow(row))
+            item->setEventCount(count, limit, text(QStringLiteral("macroEventLimit")).arg(limit));
+    }
+}
+
+QString PageMacro::eventCountText() const
+{
+    const MacroItem *item = macroRow(m_selectedMacro);
+    return item ? item->eventCountText() : QString();
+}
+
+void PageMacro::showTable()
+{
+    const QList<Macro> macros = m_editor->macros();
+    {
+        const QSignalBlocker blocker(ui->macroList);
+        m_syncingSelection = true;
+        if (ui->macroList->count() != macros.size()) {
+            ui->macroList->clear();
+            for (const Macro &macro : macros)
+                addMacroRow(macro);
+        } else {
+            for (int row = 0; row < macros.size(); ++row) {
+                if (MacroItem *item = macroRow(row); item && !item->isRenaming())
+                    item->setName(macros.at(row).name());
+            }
+        }
+        m_syncingSelection = false;
+    }
+    // The selected macro is followed by its index: an undo may have moved or removed it.
+    const int row = m_selectedMacro >= 0 ? m_editor->rowOf(m_selectedIndex) : -1;
+    m_selectedMacro = row;
+    {
+        const QSignalBlocker blocker(ui->macroList);
+        m_syncingSelection = true;
+        ui->macroList->setCurrentRow(row);
+        m_syncingSelection = false;
+    }
+    // Rows the page has just edited already show the table; rebuilding them would close an
+    // in-place edit that is still taking keys.
+    const QList<MacroEvent> events = row >= 0 ? macros.at(row).events() : QList<MacroEvent>();
+    if (!m_recording && events != m_events.events()) {
+        const int event = m_selectedEvent;
+        m_events.setEvents(events);
+        m_selectedEvent = m_events.isValidRow(event) ? event : -1;
+        rebuildEvents();
+    }
+    showEventCounts();
+}
+
+void PageMacro::appendMacro(Macro macro, const QString &stepKey)
+{
+    QList<Macro> table = m_editor->macros();
+    macro.setIndex(m_editor->nextIndex());
+    if (macro.name().trimmed().isEmpty())
         macro.setName(text(QStringLiteral("macro2")) + QString::number(macro.index()));
-    m_macros.append(macro);
-    addMacroRow(macro);
-    saveAll();
-    selectMacro(m_macros.size() - 1);
+    macro.setName(MacroRules::uniqueName(macro.name(), MacroRules::namesOf(table)));
+    table.append(macro);
+    changeTable(stepName(stepKey, macro.name()), table);
+    selectMacro(table.size() - 1);
 }
 
 void PageMacro::on_macroAdd_clicked()
 {
-    appendMacro(Macro());
+    finishRecording();
+    appendMacro(Macro(), QStringLiteral("stepAddMacro"));
 }
 
 void PageMacro::on_macroCopy_clicked()
@@ -212,8 +326,8 @@ void PageMacro::on_macroCopy_clicked()
     finishRecording();
     // The copy takes the events, not the name: it is named after its own index.
     Macro copy;
-    copy.setEvents(m_macros.at(m_selectedMacro).events());
-    appendMacro(copy);
+    copy.setEvents(m_editor->macros().at(m_selectedMacro).events());
+    appendMacro(copy, QStringLiteral("stepCopyMacro"));
 }
 
 void PageMacro::on_macroDelete_clicked()
@@ -221,20 +335,22 @@ void PageMacro::on_macroDelete_clicked()
     if (m_selectedMacro < 0)
         return;
     finishRecording();
-    const int row = m_selectedMacro;
-    m_selectedMacro = -1;
-    m_macros.removeAt(row);
-    {
-        const QSignalBlocker blocker(ui->macroList);
-        delete ui->macroList->takeItem(row);
-        ui->macroList->setCurrentRow(-1);
-        ui->macroList->clearSelection();
+    stopKeyCapture();
+    const Macro macro = m_editor->macros().at(m_selectedMacro);
+    // Keys that play the macro would name nothing: the user decides, knowing which they are.
+    const QStringList users = m_editor->macroUsers(macro.index());
+    if (!users.isEmpty()) {
+        const QString question = text(QStringLiteral("macroInUse")).arg(macro.name()) + QLatin1Char('\n')
+            + users.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + text(QStringLiteral("macroDeleteAnyway"));
+        if (!ShellPrompts::question(this, text(QStringLiteral("warning")), question))
+            return;
     }
-    m_events.clear();
+    QList<Macro> table = m_editor->macros();
+    table.removeAt(m_selectedMacro);
+    m_selectedMacro = -1;
     m_selectedEvent = -1;
-    rebuildEvents();
+    changeTable(stepName(QStringLiteral("stepDeleteMacro"), macro.name()), table);
     showProperties();
-    saveAll();
 }
 
 void PageMacro::on_macroImport_clicked()
@@ -250,12 +366,11 @@ bool PageMacro::importMacroFile(const QString &path)
     const std::optional<Macro> macro = MacroStore::importMacro(path);
     if (!macro) {
         Trace::line("pagemacro", __LINE__, QStringLiteral("import macro failed: ") + path);
-        const QString message = text(QStringLiteral("importFail"));
-        ui->labStatus->setText(message + QLatin1Char(' ') + QDir::toNativeSeparators(path));
-        ui->labStatus->show();
+        showStatus(text(QStringLiteral("importFail")) + QLatin1Char(' ') + QDir::toNativeSeparators(path));
         return false;
     }
-    appendMacro(*macro);
+    finishRecording();
+    appendMacro(*macro, QStringLiteral("stepImportMacro"));
     return true;
 }
 
@@ -276,8 +391,12 @@ bool PageMacro::exportMacroTo(const QString &path)
 {
     if (m_selectedMacro < 0)
         return false;
-    const bool written = MacroStore::exportMacro(path, m_macros.at(m_selectedMacro));
-    reportSave(written, path);
+    finishRecording();
+    const bool written = MacroStore::exportMacro(path, m_editor->macros().at(m_selectedMacro));
+    if (written)
+        showStatus(QString());
+    else
+        reportSaveFailed(path);
     return written;
 }
 
@@ -286,19 +405,30 @@ void PageMacro::on_macroList_clicked(const QModelIndex &index)
     selectMacro(index.row());
 }
 
+void PageMacro::currentMacroChanged(const QModelIndex &current)
+{
+    // Focus entering the list marks a current row without selecting it; the page acts on
+    // the row the user selected, by mouse or by keyboard.
+    if (!m_syncingSelection && current.isValid() && ui->macroList->selectionModel()->isSelected(current))
+        selectMacro(current.row());
+}
+
 void PageMacro::selectMacro(int row)
 {
-    if (row < 0 || row >= m_macros.size() || row == m_selectedMacro)
+    const QList<Macro> macros = m_editor->macros();
+    if (row < 0 || row >= macros.size() || row == m_selectedMacro)
         return;
     finishRecording();
     stopKeyCapture();
     m_selectedMacro = row;
-    m_selectedIndex = m_macros.at(row).index();
+    m_selectedIndex = macros.at(row).index();
     {
         const QSignalBlocker blocker(ui->macroList);
+        m_syncingSelection = true;
         ui->macroList->setCurrentRow(row);
+        m_syncingSelection = false;
     }
-    m_events.setEvents(m_macros.at(row).events());
+    m_events.setEvents(macros.at(row).events());
     m_selectedEvent = -1;
     rebuildEvents();
     showProperties();
@@ -313,11 +443,19 @@ void PageMacro::on_macroList_doubleClicked(const QModelIndex &index)
 void PageMacro::macroItemReturn(const QString &name)
 {
     for (int row = 0; row < ui->macroList->count(); ++row) {
-        if (ui->macroList->itemWidget(ui->macroList->item(row)) == sender()) {
-            m_macros[row].setName(name);
-            saveAll();
+        if (ui->macroList->itemWidget(ui->macroList->item(row)) != sender())
+            continue;
+        QList<Macro> table = m_editor->macros();
+        if (row >= table.size())
             return;
-        }
+        finishRecording();
+        const QString oldName = table.at(row).name();
+        table[row].setName(MacroRules::uniqueName(name.trimmed(), MacroRules::namesOf(table, row)));
+        changeTable(stepName(QStringLiteral("stepRenameMacro"), oldName), table);
+        // The row shows the name taken, with the suffix a duplicate gets.
+        if (MacroItem *item = macroRow(row))
+            item->setName(m_editor->macros().value(row).name());
+        return;
     }
 }
 
@@ -344,10 +482,14 @@ void PageMacro::appendEventRow(const MacroEvent &event)
 
 void PageMacro::rebuildEvents()
 {
-    const QSignalBlocker blocker(ui->macroItemList);
-    ui->macroItemList->clear();
-    for (const MacroEvent &event : m_events.events())
-        appendEventRow(event);
+    {
+        const QSignalBlocker blocker(ui->macroItemList);
+        m_syncingSelection = true;
+        ui->macroItemList->clear();
+        for (const MacroEvent &event : m_events.events())
+            appendEventRow(event);
+        m_syncingSelection = false;
+    }
     selectEvent(m_selectedEvent);
 }
 
@@ -364,11 +506,19 @@ void PageMacro::on_macroItemList_clicked(const QModelIndex &index)
     selectEvent(index.row());
 }
 
+void PageMacro::currentEventChanged(const QModelIndex &current)
+{
+    if (!m_syncingSelection && current.isValid() && current.row() != m_selectedEvent
+        && ui->macroItemList->selectionModel()->isSelected(current))
+        selectEvent(current.row());
+}
+
 void PageMacro::selectEvent(int row)
 {
     m_selectedEvent = m_events.isValidRow(row) ? row : -1;
     {
         const QSignalBlocker blocker(ui->macroItemList);
+        m_syncingSelection = true;
         ui->macroItemList->clearSelection();
         if (m_selectedEvent >= 0) {
             ui->macroItemList->setCurrentRow(m_selectedEvent, QItemSelectionModel::Select);
@@ -376,6 +526,7 @@ void PageMacro::selectEvent(int row)
             if (partner >= 0)
                 ui->macroItemList->item(partner)->setSelected(true);
         }
+        m_syncingSelection = false;
     }
     showProperties();
 }
@@ -423,13 +574,24 @@ void PageMacro::on_macroItemList_doubleClicked(const QModelIndex &index)
         item->startKeyEdit();
 }
 
+void PageMacro::commitEvents(const QString &stepKey, bool rebuildRows)
+{
+    const int row = m_editor->rowOf(m_selectedIndex);
+    if (m_selectedMacro < 0 || row < 0)
+        return;
+    QList<Macro> table = m_editor->macros();
+    table[row].setEvents(m_events.events());
+    changeTable(stepName(stepKey, table.at(row).name()), table);
+    if (rebuildRows)
+        rebuildEvents();
+}
+
 void PageMacro::on_itemAdd_clicked()
 {
     if (m_selectedMacro < 0 || m_recording)
         return;
     m_selectedEvent = m_events.insertPair(m_selectedEvent);
-    rebuildEvents();
-    saveEvents();
+    commitEvents(QStringLiteral("stepInsertEvent"), true);
     // The new pair takes the next key the user presses.
     if (MacroRecordItem *item = eventRow(m_selectedEvent)) {
         ui->macroItemList->scrollToItem(ui->macroItemList->item(m_selectedEvent));
@@ -443,8 +605,7 @@ void PageMacro::on_itemDelete_clicked()
         return;
     m_events.removeWithPartner(m_selectedEvent);
     m_selectedEvent = -1;
-    rebuildEvents();
-    saveEvents();
+    commitEvents(QStringLiteral("stepDeleteEvent"), true);
 }
 
 void PageMacro::on_itemUp_clicked()
@@ -452,8 +613,7 @@ void PageMacro::on_itemUp_clicked()
     if (m_recording || !m_events.moveUp(m_selectedEvent))
         return;
     m_selectedEvent -= 1;
-    rebuildEvents();
-    saveEvents();
+    commitEvents(QStringLiteral("stepMoveEventUp"), true);
 }
 
 void PageMacro::on_itemDown_clicked()
@@ -461,8 +621,7 @@ void PageMacro::on_itemDown_clicked()
     if (m_recording || !m_events.moveDown(m_selectedEvent))
         return;
     m_selectedEvent += 1;
-    rebuildEvents();
-    saveEvents();
+    commitEvents(QStringLiteral("stepMoveEventDown"), true);
 }
 
 void PageMacro::on_itemClear_clicked()
@@ -471,16 +630,27 @@ void PageMacro::on_itemClear_clicked()
         return;
     m_events.clear();
     m_selectedEvent = -1;
-    rebuildEvents();
-    saveEvents();
+    commitEvents(QStringLiteral("stepClearEvents"), true);
 }
 
 // ---- the property editor ----
 
 void PageMacro::on_comboBox1_activated(int index)
 {
-    showKeyField(index == 1);
-    ui->lineEdit2->clear();
+    if (m_selectedEvent < 0)
+        return;
+    const bool mouse = index == 1;
+    if (mouse == (m_events.at(m_selectedEvent).type() == mouseType))
+        return;
+    // The event takes what the fields now show: the button the button box shows, or a key
+    // still to be typed into the empty key field.
+    if (mouse) {
+        const int button = qBound(0, ui->comboBox2->currentIndex(), 2);
+        applyKey(mouseType, QLatin1String(mouseButtons[button].name), mouseButtons[button].code);
+    } else {
+        applyKey(keyType, QString(), 0);
+        ui->lineEdit2->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void PageMacro::on_comboBox2_activated(int index)
@@ -509,12 +679,12 @@ void PageMacro::recordDelayReturn(int delay)
                 m_selectedEvent = i;
         }
     }
-    if (m_selectedEvent < 0)
+    if (m_selectedEvent < 0 || m_recording)
         return;
     delay = qBound(0, delay, RecordingDelay::maxDelay);
     if (m_events.at(m_selectedEvent).delay() != delay) {
         m_events.setDelay(m_selectedEvent, delay);
-        saveEvents();
+        commitEvents(QStringLiteral("stepEditEvent"));
     }
     refreshEventRows({m_selectedEvent});
     ui->lineEdit1->setText(QString::number(delay));
@@ -534,8 +704,8 @@ void PageMacro::recordItemStartRecord()
 void PageMacro::recordKeyReturn(int vkCode)
 {
     Q_UNUSED(vkCode)
+    // Every typed key has been applied as it came.
     stopKeyCapture();
-    saveEvents();
 }
 
 void PageMacro::startKeyCapture()
@@ -569,7 +739,7 @@ void PageMacro::applyKey(const QString &type, const QString &name, int keyCode)
         return;
     refreshEventRows(rows);
     selectEvent(m_selectedEvent);
-    saveEvents();
+    commitEvents(QStringLiteral("stepEditEvent"));
 }
 
 // ---- recording ----
@@ -592,6 +762,11 @@ void PageMacro::on_btnRecord_clicked()
     if (m_selectedMacro < 0)
         return;
     stopKeyCapture();
+    if (m_events.count() >= MacroRules::maxEvents()) {
+        showStatus(text(QStringLiteral("recordLimit")).arg(MacroRules::maxEvents()));
+        return;
+    }
+    showStatus(QString());
     m_recording = true;
     m_firstEvent = true;
     m_recordStart = m_events.count();
@@ -607,7 +782,8 @@ void PageMacro::finishRecording()
     m_recording = false;
     emit recordStop();
     showRecordButton();
-    saveEvents();
+    if (m_events.count() > m_recordStart)
+        commitEvents(QStringLiteral("stepRecord"));
 }
 
 QList<MacroEvent> PageMacro::recordedEvents() const
@@ -634,6 +810,35 @@ void PageMacro::addKeyEvent(const QString &type, const KeyCode &key, const QStri
     m_events.append(event);
     appendEventRow(event);
     ui->macroItemList->scrollToBottom();
+    releaseHeldKeys();
+    showEventCounts();
+}
+
+void PageMacro::releaseHeldKeys()
+{
+    // Keys pressed and not yet released while recording: their releases must still fit, or
+    // the keyboard would play a key that stays down.
+    QList<MacroEvent> held;
+    const QList<MacroEvent> recorded = recordedEvents();
+    for (const MacroEvent &event : recorded) {
+        auto same = [&event](const MacroEvent &other) { return other.keyCode() == event.keyCode(); };
+        if (event.state() == QLatin1String("down")) {
+            if (std::none_of(held.cbegin(), held.cend(), same))
+                held.append(event);
+        } else {
+            held.erase(std::remove_if(held.begin(), held.end(), same), held.end());
+        }
+    }
+    if (m_events.count() + held.size() < MacroRules::maxEvents())
+        return;
+    for (auto it = held.crbegin(); it != held.crend(); ++it) {
+        const MacroEvent release(0, it->type(), it->name(), it->keyCode(), QStringLiteral("up"));
+        m_events.append(release);
+        appendEventRow(release);
+    }
+    ui->macroItemList->scrollToBottom();
+    finishRecording();
+    showStatus(text(QStringLiteral("recordLimit")).arg(MacroRules::maxEvents()));
 }
 
 void PageMacro::addMouseEvent(const QString &type, const QString &name, int code, const QString &state)
@@ -666,41 +871,33 @@ bool PageMacro::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// ---- saving ----
+// ---- what the user is told ----
 
-bool PageMacro::saveAll()
+void PageMacro::showStatus(const QString &message)
 {
-    QDir().mkpath(DataPaths::xmlFolder());
-    const bool saved = MacroStore::saveMacros(DataPaths::macroStorePath(), m_macros);
-    reportSave(saved);
+    ui->labStatus->setText(message);
+    ui->labStatus->setVisible(!message.isEmpty());
+}
+
+bool PageMacro::changeTable(const QString &stepName, const QList<Macro> &table)
+{
+    const bool saved = m_editor->change(stepName, table);
+    // A notice of an earlier failure is out of date once the store has been written.
+    if (saved && !m_editor->readError().isSet())
+        showStatus(QString());
     return saved;
 }
 
-bool PageMacro::saveEvents()
+void PageMacro::reportSaveFailed(const QString &path)
 {
-    if (m_selectedMacro < 0)
-        return false;
-    m_macros[m_selectedMacro].setEvents(m_events.events());
-    // A store that lost the macro (edited or removed outside the program) is rewritten whole
-    // from the table, so the edit is not lost.
-    if (MacroStore::saveMacroEvents(DataPaths::macroStorePath(), m_selectedIndex, m_events.events())) {
-        reportSave(true);
-        return true;
-    }
-    return saveAll();
+    showStatus(text(QStringLiteral("saveFail")) + QLatin1Char(' ') + QDir::toNativeSeparators(path));
 }
 
-void PageMacro::reportSave(bool saved, const QString &path)
+void PageMacro::showReadError()
 {
-    if (saved) {
-        ui->labStatus->clear();
-        ui->labStatus->hide();
-        return;
-    }
-    Trace::line("pagemacro", __LINE__, QStringLiteral("open for add error!"));
-    ui->labStatus->setText(text(QStringLiteral("writeFail")) + QLatin1Char(' ')
-        + QDir::toNativeSeparators(path.isEmpty() ? DataPaths::macroStorePath() : path));
-    ui->labStatus->show();
+    const ReadError error = m_editor->readError();
+    if (error.isSet())
+        showStatus(text(QStringLiteral("macroStoreUnreadable")) + QLatin1Char(' ') + error.text());
 }
 
 QString PageMacro::statusText() const

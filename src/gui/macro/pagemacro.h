@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QWidget>
 
+class MacroEditor;
 class MacroItem;
 class MacroRecordItem;
 class QSettings;
@@ -20,9 +21,11 @@ class PageMacro;
 }
 
 // The macro page: the user's macros from the macro store on the left, the events of the
-// selected macro on the right with recording and a property editor. Every change is written
-// to the macro store at once; a store that cannot be written is reported on the page.
-// While recording, the main window hands it the keys and mouse buttons it captures.
+// selected macro on the right with recording and a property editor. Every change goes to the
+// macro store's editor as one named step, which saves it at once and keeps it for Undo; the
+// page redraws from the editor. A store that cannot be read or written is reported on the
+// page. While recording, the main window hands it the keys and mouse buttons it captures; a
+// recording ends when the page is left or the program quits, and is kept as one step.
 class PageMacro : public QWidget
 {
     Q_OBJECT
@@ -36,7 +39,9 @@ public:
     void setVisible(bool visible) override;
 
     // The macro table as the page holds it (the same as the store after every change).
-    QList<Macro> macroList() const { return m_macros; }
+    QList<Macro> macroList() const;
+    // The editing object of the macro store, which the Edit menu drives on this page.
+    MacroEditor *editor() const { return m_editor; }
 
     // Recording entry points: one event each, with the delay the chosen option gives it.
     void addKeyEvent(const QString &type, const KeyCode &key, const QString &state);
@@ -54,6 +59,8 @@ public:
     QList<MacroEvent> recordedEvents() const;
     KeyCode editedKey() const { return m_editedKey; }
     QString statusText() const;
+    // The event count shown against the most a macro can hold, for the selected macro.
+    QString eventCountText() const;
 
     void selectMacro(int row);
     void selectEvent(int row);
@@ -96,11 +103,17 @@ protected:
 
 private:
     QString text(const QString &key) const;
+    // A step name for the Edit menu: the text of key with the macro's name put in.
+    QString stepName(const QString &key, const QString &macroName) const;
     void applyTexts();
     void showRecordButton();
     void applyFonts();
     void addMacroRow(const Macro &macro);
-    void appendMacro(Macro macro);
+    MacroItem *macroRow(int row) const;
+    void showEventCounts();
+    // Redraws the page from the editor's table, keeping the selection where it can.
+    void showTable();
+    void appendMacro(Macro macro, const QString &stepKey);
     void rebuildEvents();
     MacroRecordItem *eventRow(int row) const;
     void appendEventRow(const MacroEvent &event);
@@ -108,16 +121,21 @@ private:
     void showProperties();
     void showKeyField(bool mouse);
     void finishRecording();
+    void releaseHeldKeys();
     void startKeyCapture();
     void stopKeyCapture();
     void applyKey(const QString &type, const QString &name, int keyCode);
     RecordingDelay::Option delayOption() const;
+    void currentMacroChanged(const QModelIndex &current);
+    void currentEventChanged(const QModelIndex &current);
+    void showStatus(const QString &message);
+    void showReadError();
 
-    // Writes the whole table, or the selected macro's events, and tells the user when the
-    // store could not be written.
-    bool saveAll();
-    bool saveEvents();
-    void reportSave(bool saved, const QString &path = QString());
+    // Hands the working event list to the editor as one step named by key; rows are drawn
+    // again when the edit added, removed or moved some.
+    void commitEvents(const QString &stepKey, bool rebuildRows = false);
+    bool changeTable(const QString &stepName, const QList<Macro> &table);
+    void reportSaveFailed(const QString &path);
 
     Ui::PageMacro *ui;
     QSettings *m_languageText = nullptr;
@@ -125,9 +143,10 @@ private:
     double m_scale = 1.0;
     // Fonts and the record icon are applied once the page has been shown.
     bool m_shownOnce = false;
-    QList<Macro> m_macros;
+    MacroEditor *m_editor = nullptr;
     int m_selectedMacro = -1;
     int m_selectedIndex = 0;
+    bool m_syncingSelection = false; // the page itself moves the views' selection
     MacroEventList m_events;
     int m_selectedEvent = -1;
     bool m_recording = false;

@@ -1,0 +1,97 @@
+#include "macroeditor.h"
+
+#include "macro/macrostore.h"
+#include "model/modelrules.h"
+#include "shell/trace.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+MacroEditor::MacroEditor(QObject *parent) : QObject(parent) { }
+
+bool MacroEditor::open(const QString &path)
+{
+    m_path = path;
+    m_readError = ReadError();
+    m_unreadable = false;
+    m_keptCopy.clear();
+    m_macros = MacroStore::loadMacroFile(path);
+    m_history.clear();
+    emit changed();
+    emit historyChanged();
+    return !m_readError.isSet();
+}
+
+int MacroEditor::rowOf(int macroIndex) const
+{
+    for (int row = 0; row < m_macros.size(); ++row) {
+        if (m_macros.at(row).index() == macroIndex)
+            return row;
+    }
+    return -1;
+}
+
+bool MacroEditor::change(const QString &stepName, const QList<Macro> &after)
+{
+    if (after == m_macros)
+        return true;
+    const QList<Macro> before = m_macros;
+    m_macros = after;
+    m_history.record(stepName, before, after);
+    const bool saved = save();
+    emit changed();
+    emit historyChanged();
+    return saved;
+}
+
+int MacroEditor::nextIndex() const
+{
+    QList<int> used = m_users.keys();
+    for (const Macro &macro : m_macros)
+        used.append(macro.index());
+    return ModelRules::smallestFreeIndex(used);
+}
+
+void MacroEditor::setMacroUsers(const QMap<int, QStringList> &keysByMacroIndex)
+{
+    m_users.clear();
+    for (auto it = keysByMacroIndex.cbegin(); it != keysByMacroIndex.cend(); ++it) {
+        if (!it.value().isEmpty())
+            m_users.insert(it.key(), it.value());
+    }
+}
+
+void MacroEditor::undo()
+{
+    emit aboutToRestore();
+    if (m_history.canUndo())
+        restore(m_history.undo());
+}
+
+void MacroEditor::redo()
+{
+    emit aboutToRestore();
+    if (m_history.canRedo())
+        restore(m_history.redo());
+}
+
+void MacroEditor::restore(const QList<Macro> &value)
+{
+    m_macros = value;
+    save();
+    emit changed();
+    emit historyChanged();
+}
+
+bool MacroEditor::save()
+{
+    if (m_path.isEmpty())
+        return false;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (!MacroStore::saveMacros(m_path, m_macros)) {
+        Trace::line("macroeditor", __LINE__, QStringLiteral("open for add error!"));
+        emit saveFailed(m_path);
+        return false;
+    }
+    return true;
+}
