@@ -259,11 +259,19 @@ void TestDeviceView::rubberBandColoursKeys()
         (QList<LightItem> {LightItem(keyEsc, QColor(0, 0, 255)), LightItem(43, QColor(255, 0, 0)),
             LightItem(44, QColor(255, 0, 0))}));
 
-    // A click adds a cap and paints it with the brush; erase takes colours away again.
+    // A click adds a cap and paints it with the brush. The next brush takes only the caps
+    // selected since: the two painted before keep their colour although still selected.
     QTest::mouseClick(m_view->button(keyA), Qt::LeftButton);
     QCOMPARE(m_view->lightItems().size(), 4);
     m_view->setErasing();
-    QCOMPARE(m_view->lightItems(), (QList<LightItem> {LightItem(keyEsc, QColor(0, 0, 255))}));
+    QCOMPARE(m_view->lightItems(),
+        (QList<LightItem> {LightItem(keyEsc, QColor(0, 0, 255)), LightItem(43, QColor(255, 0, 0)),
+            LightItem(44, QColor(255, 0, 0))}));
+    QCOMPARE(m_view->selectedLightIndexes(), (QList<int> {43, 44, keyA}));
+    // Choosing again without a click between corrects the same caps.
+    m_view->setBrushColor(QColor(0, 255, 0));
+    QCOMPARE(m_view->button(keyA)->lightColor(), QColor(0, 255, 0));
+    QCOMPARE(m_view->button(43)->lightColor(), QColor(255, 0, 0));
 
     // A right click without moving unselects everything.
     QTest::mouseClick(m_view, Qt::RightButton, {}, QPoint(2, 2));

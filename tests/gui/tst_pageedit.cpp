@@ -175,13 +175,18 @@ void TestPageEdit::selectingAProfileMakesItCurrent()
 void TestPageEdit::renameInPlace_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("text") << QStringLiteral("Gaming");
-    QTest::newRow("empty") << QString();
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("text") << QStringLiteral("Gaming") << QStringLiteral("Gaming");
+    QTest::newRow("trimmed") << QStringLiteral("  Gaming ") << QStringLiteral("Gaming");
+    // No profile is left without a name: the row shows the name it keeps.
+    QTest::newRow("empty") << QString() << QStringLiteral("Profile1");
+    QTest::newRow("blank") << QStringLiteral("   ") << QStringLiteral("Profile1");
 }
 
 void TestPageEdit::renameInPlace()
 {
     QFETCH(QString, name);
+    QFETCH(QString, stored);
     EditPageFixture edit;
     const QModelIndex row = profileRow(edit, 0);
     const QPoint where = tree(edit)->visualRect(row).center();
@@ -195,8 +200,8 @@ void TestPageEdit::renameInPlace()
     QTest::keyClicks(field, name);
     QTest::keyClick(field, Qt::Key_Return);
 
-    QCOMPARE(edit.saved().profiles().first().name(), name);
-    QTRY_COMPARE(qobject_cast<TreeItem *>(tree(edit)->indexWidget(profileRow(edit, 0)))->text(), name);
+    QCOMPARE(edit.saved().profiles().first().name(), stored);
+    QCOMPARE(qobject_cast<TreeItem *>(tree(edit)->indexWidget(profileRow(edit, 0)))->text(), stored);
 }
 
 void TestPageEdit::lampsOfTheModel()
@@ -288,7 +293,8 @@ void TestPageEdit::exportAndImport()
     QCOMPARE(saved.current(), 1);
     for (int position : {2, 3}) {
         const Profile imported = saved.profiles().at(position);
-        QCOMPARE(imported.name(), exported.name());
+        // The second copy finds the name taken and gets a suffix.
+        QCOMPARE(imported.name(), position == 2 ? exported.name() : exported.name() + QStringLiteral(" (2)"));
         QCOMPARE(imported.key1(), exported.key1());
         QCOMPARE(imported.lights(), exported.lights());
     }

@@ -77,7 +77,9 @@ int addProfile(Project &project, const Matching &matching)
 {
     QList<Profile> profiles = project.profiles();
     const int index = nextProfileIndex(profiles);
-    profiles.append(newProfile(index, matching));
+    Profile profile = newProfile(index, matching);
+    profile.setName(uniqueProfileName(profiles, profile.name()));
+    profiles.append(profile);
     project.setProfiles(profiles);
     if (index == 2)
         project.setP2(2);
@@ -94,6 +96,40 @@ int currentProfilePosition(const Project &project)
             return i;
     }
     return -1;
+}
+
+QString uniqueProfileName(const QList<Profile> &profiles, const QString &name, int except)
+{
+    const auto taken = [&profiles, except](const QString &candidate) {
+        for (const Profile &profile : profiles) {
+            if (profile.index() != except && profile.name() == candidate)
+                return true;
+        }
+        return false;
+    };
+    if (!taken(name))
+        return name;
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)").arg(name).arg(n);
+        if (!taken(candidate))
+            return candidate;
+    }
+}
+
+QList<int> emptyCheckedSlots(const Project &project)
+{
+    QList<int> empty;
+    const int values[3] = {project.p1(), project.p2(), project.p3()};
+    for (int slot = 0; slot < 3; ++slot) {
+        if (values[slot] < 1)
+            continue;
+        bool found = false;
+        for (const Profile &profile : project.profiles())
+            found = found || profile.index() == values[slot];
+        if (!found)
+            empty.append(slot + 1);
+    }
+    return empty;
 }
 
 QList<RibItem> defaultRibbon()

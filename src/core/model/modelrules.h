@@ -28,6 +28,13 @@ int addProfile(Project &project, const Matching &matching);
 // Position in profiles() of the profile whose index equals current(), or -1.
 int currentProfilePosition(const Project &project);
 
+// The name itself when no other profile (than the one with index except) carries it, otherwise
+// the name with the first free " (N)" suffix, N from 2, so that two profiles can be told apart.
+QString uniqueProfileName(const QList<Profile> &profiles, const QString &name, int except = -1);
+
+// The download slots (1..3) that are ticked but name no profile of the project.
+QList<int> emptyCheckedSlots(const Project &project);
+
 // The six gradient stops a light setting without any stored stop starts with.
 QList<RibItem> defaultRibbon();
 

@@ -108,6 +108,7 @@ void MainWindow::initForm()
     ui->btnWelcome->setChecked(true);
 
     connectMenus();
+    setupUndo();
 
     QFont menuFont(QStringLiteral("Microsoft YaHei"));
     menuFont.setPixelSize(qMax(1, int(14 * m_scale)));
@@ -316,6 +317,7 @@ void MainWindow::setLanguageText()
     }
 
     applyMenuWidths();
+    refreshUndoActions();
 
     ui->pageWelcome->setLanguage(languageText, language);
     ui->pageEdit->setLanguage(languageText, language);

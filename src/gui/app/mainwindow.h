@@ -14,6 +14,8 @@
 class DeviceWatcher;
 class InputCapture;
 class QLabel;
+class ProjectEditor;
+class QAction;
 class QMenu;
 class QSettings;
 class UpdateDialog;
@@ -128,6 +130,13 @@ private:
     // A failure the user must know of, on the status line: the text of key, then the detail.
     void showStatus(const QString &key, const QString &detail = QString());
     QString text(const QString &key) const;
+    // Edit menu: Undo and Redo of the page shown (mainwindow_edit.cpp).
+    void setupUndo();
+    void refreshUndoActions();
+    ProjectEditor *shownProjectEditor() const;
+    // Build and Download: names keys without their macro and empty ticked download slots and
+    // asks whether to go on (No by default). True when there is nothing to name or the user goes on.
+    bool confirmProjectGaps();
 
     Ui::MainWindow *ui;
     QSystemTrayIcon *trayIcon = nullptr;
@@ -150,4 +159,6 @@ private:
     DeviceWatcher *deviceWatcher = nullptr;
     QLabel *connectionLabel = nullptr;
     InputCapture *inputCapture = nullptr;
+    QAction *actionUndo = nullptr;
+    QAction *actionRedo = nullptr;
 };

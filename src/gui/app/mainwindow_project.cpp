@@ -2,6 +2,7 @@
 #include "compiler/compiler.h"
 #include "compiler/hdfile.h"
 #include "device/writedialog.h"
+#include "edit/macrouse.h"
 #include "mainwindow.h"
 #include "model/modelrules.h"
 #include "model/xmlstore.h"
@@ -13,6 +14,7 @@
 #include "ui_mainwindow.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 
 void MainWindow::initProject()
@@ -55,7 +57,18 @@ void MainWindow::showEditPage()
 
 void MainWindow::on_pageWelcome_newProject(const QString &name, const QString &path, const Matching &matching)
 {
+    // An existing file is another project's work: it is replaced only when the user says so.
+    if (QFileInfo::exists(path)
+        && !ShellPrompts::question(this, text(QStringLiteral("warning")),
+            text(QStringLiteral("replaceProject")) + QLatin1Char('\n') + QDir::toNativeSeparators(path),
+            false))
+        return;
     const Project project = ModelRules::newProject(matching, name, path);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (int i = projectList.size() - 1; i >= 0; --i) {
+        if (QFileInfo(projectList.at(i).path()).absoluteFilePath() == absolute)
+            projectList.removeAt(i);
+    }
     projectList.prepend(project);
     writeProjectList();
     ui->pageWelcome->setProjectList(projectList);
@@ -120,11 +133,13 @@ void MainWindow::close_project()
     setWindowTitle(QStringLiteral("Varnok Zelt Compiler"));
     updateMenu(QStringLiteral("main"));
     projectOpen = false;
+    ui->pageEdit->closeProject();
+    refreshUndoActions();
 }
 
 void MainWindow::on_btnCompile_clicked()
 {
-    if (!projectOpen)
+    if (!projectOpen || !confirmProjectGaps())
         return;
     const Project project = ui->pageEdit->project();
     const QString fileName = chooseSaveFile(text(QStringLiteral("build")), QStringLiteral(".hd"));
@@ -154,6 +169,8 @@ void MainWindow::on_btnWrite_clicked()
 {
     if (writeDialog && writeDialog->isVisible())
         return;
+    if (projectOpen && !confirmProjectGaps())
+        return;
     auto *dialog = new WriteDialog(this);
     // A closed dialog has nothing left to do; it refuses to close while a download runs.
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -169,4 +186,27 @@ void MainWindow::on_btnWrite_clicked()
     dialog->setProjectOpen(projectOpen);
     writeDialog = dialog;
     dialog->show();
+}
+
+bool MainWindow::confirmProjectGaps()
+{
+    // What the keyboard would get wrong, named before anything is written: keys whose macro is
+    // gone, and ticked download slots whose profile was deleted.
+    const Project project = ui->pageEdit->project();
+    QList<int> macroIndexes;
+    for (const Macro &macro : ui->pageMacro->macroList())
+        macroIndexes.append(macro.index());
+    QStringList problems;
+    const QStringList keys = MacroUse::keysWithMissingMacro(project, macroIndexes, ui->pageEdit->matching());
+    if (!keys.isEmpty())
+        problems.append(text(QStringLiteral("missingMacroKeys")) + QLatin1Char(' ') + keys.join(QStringLiteral(", ")));
+    QStringList slotNames;
+    for (int slot : ModelRules::emptyCheckedSlots(project))
+        slotNames.append(QStringLiteral("P%1").arg(slot));
+    if (!slotNames.isEmpty())
+        problems.append(text(QStringLiteral("emptySlots")) + QLatin1Char(' ') + slotNames.join(QStringLiteral(", ")));
+    if (problems.isEmpty())
+        return true;
+    problems.append(text(QStringLiteral("continueAnyway")));
+    return ShellPrompts::question(this, text(QStringLiteral("warning")), problems.join(QLatin1Char('\n')), false);
 }

@@ -36,11 +36,13 @@ UrlOpener &urlOverride()
 
 } // namespace
 
-bool question(QWidget *parent, const QString &title, const QString &text)
+bool question(QWidget *parent, const QString &title, const QString &text, bool yesIsDefault)
 {
     if (questionOverride())
         return questionOverride()(parent, title, text);
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+               yesIsDefault ? QMessageBox::Yes : QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 QString saveFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter)

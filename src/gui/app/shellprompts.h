@@ -19,8 +19,9 @@ using FileChooser = std::function<QString(QWidget *, const QString &, const QStr
 using FolderChooser = std::function<QString(QWidget *, const QString &, const QString &)>;
 using UrlOpener = std::function<bool(const QUrl &)>;
 
-// A Yes/No question box; true for Yes.
-bool question(QWidget *parent, const QString &title, const QString &text);
+// A Yes/No question box; true for Yes. Where Yes would lose something, No is the default
+// answer (yesIsDefault false).
+bool question(QWidget *parent, const QString &title, const QString &text, bool yesIsDefault = true);
 QString saveFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
 QString openFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
 QString existingFolder(QWidget *parent, const QString &title, const QString &folder);

@@ -44,6 +44,24 @@ void fillBox(QComboBox *box, const QList<Entry> &entries)
     box->setCurrentIndex(current < box->count() ? current : -1);
 }
 
+// An integer field that cannot be left holding a number it will not store: a value beyond the
+// range is brought into it when the edit ends, so that editingFinished always fires with what
+// is kept.
+class ClampingValidator : public QIntValidator
+{
+public:
+    using QIntValidator::QIntValidator;
+    void fixup(QString &input) const override
+    {
+        bool ok = false;
+        const qlonglong value = input.trimmed().toLongLong(&ok);
+        if (ok)
+            input = QString::number(qBound<qlonglong>(bottom(), value, top()));
+        else if (input.trimmed().isEmpty() || input.trimmed() == QLatin1String("-"))
+            input = QString::number(qMax(bottom(), 1));
+    }
+};
+
 } // namespace
 
 DeviceControl::DeviceControl(QWidget *parent) : QWidget(parent)
@@ -113,7 +131,8 @@ void DeviceControl::buildForm()
     m_boxMacroType = comboBox(QStringLiteral("boxMacroType"), m_keyPage);
     m_macroEdit = new QLineEdit(m_keyPage);
     m_macroEdit->setObjectName(QStringLiteral("macroEdit"));
-    m_macroEdit->setValidator(new QIntValidator(0, KeyAssign::maxMacroCount, m_macroEdit));
+    m_macroEdit->setValidator(new ClampingValidator(0, KeyAssign::maxMacroCount, m_macroEdit));
+    m_macroEdit->setMaxLength(QString::number(KeyAssign::maxMacroCount).size());
     m_macroEdit->setMaximumWidth(80);
     m_boxProfile = comboBox(QStringLiteral("boxProfile"), m_keyPage);
     m_editComb = new QLineEdit(m_keyPage);
@@ -191,18 +210,31 @@ void DeviceControl::setLanguage(QSettings *languageText, const QString &language
     applyTexts();
 }
 
+QString DeviceControl::text(const char *key, const QString &fallback) const
+{
+    const QString found
+        = m_languageText ? langText(m_languageText, QLatin1String(key)) : langText(QLatin1String(key));
+    return found.isEmpty() ? fallback : found;
+}
+
+void DeviceControl::emitUpdate(const QString &stepName)
+{
+    m_stepName = stepName;
+    emit updateProfile(m_profile);
+}
+
 void DeviceControl::applyTexts()
 {
-    auto text = [this](const char *key, const QString &fallback) {
-        const QString found
-            = m_languageText ? langText(m_languageText, QLatin1String(key)) : langText(QLatin1String(key));
-        return found.isEmpty() ? fallback : found;
-    };
     m_tabs[0]->setText(text("default", QStringLiteral("默认")));
     m_tabs[1]->setText(QStringLiteral("Fn1"));
     m_tabs[2]->setText(QStringLiteral("Fn2"));
     m_tabs[3]->setText(QStringLiteral("Fn1+Fn2"));
     m_hint->setText(text("pleaseSelectAKey", QStringLiteral("请选择一个按键")));
+    const QString range = text("valueRange", QStringLiteral("从 %1 到 %2"))
+                              .replace(QStringLiteral("%1"), QString::number(0))
+                              .replace(QStringLiteral("%2"), QString::number(KeyAssign::maxMacroCount));
+    m_macroEdit->setToolTip(range);
+    m_macroEdit->setPlaceholderText(range);
     m_editTip->setText(text("editTip", QStringLiteral("可包含Shift，Ctrl，Alt")));
     fillBox(m_boxType, categories());
     fillBox(m_boxKeyset, keyGroups());
@@ -286,10 +318,10 @@ void DeviceControl::showPage(Page page)
     emit pageShown(page);
 }
 
-void DeviceControl::setLights(const QList<LightSetting> &lights)
+void DeviceControl::setLights(const QList<LightSetting> &lights, const QString &stepName)
 {
     m_profile.setLights(lights);
-    emit updateProfile(m_profile);
+    emitUpdate(stepName.isEmpty() ? text("lighting", QStringLiteral("灯光")) : stepName);
 }
 
 void DeviceControl::setCustomLighting(bool active)
@@ -397,7 +429,8 @@ void DeviceControl::on_boxType_activated(int index)
             updateLayerTabs();
         }
         m_currentKey = KeyAssign::withFunction(key, Blank, 0, QString(), 0);
-        emit updateProfile(m_profile);
+        emitUpdate(m_pasting ? text("paste", QStringLiteral("粘贴"))
+                             : text("undoAssignKey", QStringLiteral("按键设置")));
         break;
     case KeyboardKey: {
         const int group
@@ -476,7 +509,8 @@ void DeviceControl::commitKey(const Keyboard &key)
     m_deviceView->updateKey(m_profile.layer(currentLayerNumber()), key.index());
     m_deviceView->setDefaultLayer(m_profile.key1());
     updateLayerTabs();
-    emit updateProfile(m_profile);
+    emitUpdate(
+        m_pasting ? text("paste", QStringLiteral("粘贴")) : text("undoAssignKey", QStringLiteral("按键设置")));
 }
 
 void DeviceControl::on_keyboardView_keyClicked(QList<ZeltKey> vkList)
@@ -596,12 +630,11 @@ void DeviceControl::on_boxProfile_activated(int index)
 void DeviceControl::copyKey()
 {
     if (m_customLighting && m_deviceView->inLightMode()) {
-        const QList<int> selected = m_deviceView->selectedLightIndexes();
-        if (selected.isEmpty())
+        if (m_deviceView->selectedLightIndexes().isEmpty())
             return;
-        m_clipboard = Keyboard();
-        m_clipboard.setIndex(selected.first());
+        // A colour copy leaves the copied function where it was.
         m_clipboardColor = m_deviceView->currentLightColor();
+        m_colourCopied = true;
         return;
     }
     if (!m_keySelected)
@@ -611,29 +644,31 @@ void DeviceControl::copyKey()
 
 void DeviceControl::pasteKey()
 {
-    if (m_clipboard.index() < 0)
-        return;
     if (m_customLighting && m_deviceView->inLightMode()) {
+        if (!m_colourCopied)
+            return;
         if (m_clipboardColor.isValid())
             m_deviceView->setBrushColor(m_clipboardColor);
         else
             m_deviceView->setErasing();
         return;
     }
-    if (!m_keySelected)
+    if (!m_keySelected || m_clipboard.index() < 0)
         return;
+    // Fn keys live on the default layer only.
+    if (m_clipboard.mode() == FnKey && currentLayerNumber() != 1)
+        return;
+    m_pasting = true;
     if (m_clipboard.mode() == Blank) {
         // A copied blank key gives the target its built-in function back, as choosing blank does.
         m_boxType->setCurrentIndex(Blank);
         on_boxType_activated(Blank);
-        return;
+    } else {
+        commitKey(KeyAssign::pasted(m_currentKey, m_clipboard));
+        m_boxType->setCurrentIndex(m_currentKey.mode());
+        on_boxType_activated(m_currentKey.mode() == TapKey ? -1 : m_currentKey.mode());
     }
-    // Fn keys live on the default layer only.
-    if (m_clipboard.mode() == FnKey && currentLayerNumber() != 1)
-        return;
-    commitKey(KeyAssign::pasted(m_currentKey, m_clipboard));
-    m_boxType->setCurrentIndex(m_currentKey.mode());
-    on_boxType_activated(m_currentKey.mode() == TapKey ? -1 : m_currentKey.mode());
+    m_pasting = false;
 }
 
 void DeviceControl::typedKeyDown(const KeyCode &key)

@@ -49,6 +49,8 @@ public:
     // is shown.
     void setProfile(const Profile &profile, const Matching &matching);
     Profile profile() const { return m_profile; }
+    // The shown profile was renamed on the profile page; nothing else of it changes.
+    void setProfileName(const QString &name) { m_profile.setName(name); }
     Matching matching() const { return m_matching; }
 
     // The lighting editor's place: the widget becomes the lighting page. It receives each shown
@@ -77,6 +79,9 @@ public:
     void copyKey();
     void pasteKey();
 
+    // The name of the change the last updateProfile carried, for the Edit menu's Undo.
+    QString stepName() const { return m_stepName; }
+
     // Keys typed on the real keyboard while the key-stroke field records.
     void typedKeyDown(const KeyCode &key);
     void typedKeyUp();
@@ -94,7 +99,7 @@ signals:
 
 public slots:
     // The lighting part's changes: the lights replace the copy's and the profile is handed on.
-    void setLights(const QList<LightSetting> &lights);
+    void setLights(const QList<LightSetting> &lights, const QString &stepName = QString());
 
     void on_widget_button_checked(Keyboard key, QColor color);
     void on_widget_button_unchecked();
@@ -123,6 +128,8 @@ private:
     void buildForm();
     void applyTexts();
     void commitKey(const Keyboard &key);
+    void emitUpdate(const QString &stepName);
+    QString text(const char *key, const QString &fallback) const;
     void hidePanels();
     void clearChoiceViews();
     void showLayerTab(int layer);
@@ -143,8 +150,13 @@ private:
     bool m_keySelected = false;
     QList<Macro> m_macros;
     KeyAssign::StrokeTyping m_typing;
+    // Copy on the key page carries a function, in the custom lighting modes a colour; the two
+    // never stand in for each other.
     Keyboard m_clipboard;
     QColor m_clipboardColor;
+    bool m_colourCopied = false;
+    bool m_pasting = false;
+    QString m_stepName;
     bool m_customLighting = false;
     Page m_page = Page::Keys;
 

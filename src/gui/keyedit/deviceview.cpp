@@ -153,6 +153,7 @@ void DeviceView::clearSelection()
         cap->setChecked(false);
         cap->setSelectedLook(false);
     }
+    m_batch.clear();
     if (inLightMode())
         emit lightSelectionChanged(0);
 }
@@ -210,7 +211,16 @@ void DeviceView::refreshCap(ZeltButton *cap)
         else
             cap->setCaption(caption);
         break;
-    case FunctionCatalogue::MacroKey: showIcon(20, caption); break;
+    case FunctionCatalogue::MacroKey:
+        if (caption.isEmpty()) {
+            // The key names a macro that is gone: the keyboard would play nothing (or, once the
+            // number is taken again, another macro), so the cap says so.
+            cap->setCaption(QStringLiteral("?"));
+            cap->setToolTip(langText(QStringLiteral("missingMacro")));
+        } else {
+            showIcon(20, caption);
+        }
+        break;
     case FunctionCatalogue::Multimedia:
     case FunctionCatalogue::LightingControl: showIcon(15, caption); break;
     case FunctionCatalogue::MouseFunction: showIcon(isScrollCode(key.value()) ? 20 : 30, caption); break;
@@ -280,6 +290,8 @@ void DeviceView::setLightMode(LightTarget target, const QList<LightItem> &items)
     m_type = QStringLiteral("light");
     m_target = target;
     m_brush.reset();
+    m_batch.clear();
+    m_batchClosed = false;
     m_currentLightColor = QColor();
     m_lightColors.clear();
     for (const LightItem &item : items)
@@ -292,6 +304,8 @@ void DeviceView::setKeyMode()
 {
     m_type = QStringLiteral("key");
     m_brush.reset();
+    m_batch.clear();
+    m_batchClosed = false;
     m_lightColors.clear();
     setRubberBandEnabled(false);
     for (ZeltButton *cap : qAsConst(m_buttons)) {
@@ -327,8 +341,22 @@ void DeviceView::showLightColors()
     update();
 }
 
+void DeviceView::capSelected(ZeltButton *cap, bool selected)
+{
+    if (!selected) {
+        m_batch.remove(cap->index());
+        return;
+    }
+    if (m_batchClosed) {
+        m_batch.clear();
+        m_batchClosed = false;
+    }
+    m_batch.insert(cap->index());
+}
+
 void DeviceView::lightButtonClicked(ZeltButton *cap)
 {
+    capSelected(cap, cap->isChecked());
     if (cap->isChecked()) {
         applyBrush(cap);
         m_currentLightColor = m_lightColors.value(cap->index());
@@ -351,28 +379,25 @@ void DeviceView::applyBrush(ZeltButton *cap)
 
 void DeviceView::setBrushColor(const QColor &color)
 {
-    m_brush = color.isValid() ? color : QColor(Qt::black);
-    bool changed = false;
-    for (ZeltButton *cap : lightButtons()) {
-        if (cap->isChecked()) {
-            applyBrush(cap);
-            changed = true;
-        }
-    }
-    if (changed)
-        emitLightList();
+    brushChosen(color.isValid() ? color : QColor(Qt::black));
 }
 
 void DeviceView::setErasing()
 {
-    m_brush = QColor();
+    brushChosen(QColor());
+}
+
+void DeviceView::brushChosen(const std::optional<QColor> &brush)
+{
+    m_brush = brush;
     bool changed = false;
     for (ZeltButton *cap : lightButtons()) {
-        if (cap->isChecked()) {
+        if (cap->isChecked() && m_batch.contains(cap->index())) {
             applyBrush(cap);
             changed = true;
         }
     }
+    m_batchClosed = true;
     if (changed)
         emitLightList();
 }
@@ -444,6 +469,7 @@ void DeviceView::mouseReleaseEvent(QMouseEvent *event)
         const bool inside = m_bandMoved && cap->geometry().intersects(band);
         cap->setChecked(inside);
         cap->setSelectedLook(inside);
+        capSelected(cap, inside);
         if (inside && m_brush) {
             applyBrush(cap);
             changed = true;

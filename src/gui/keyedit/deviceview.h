@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -70,9 +71,11 @@ public:
     void setKeyMode();
     bool inLightMode() const { return m_type == QLatin1String("light"); }
     LightTarget lightTarget() const { return m_target; }
-    // Colours the selected caps of the light target and every cap selected afterwards.
+    // Colours the caps selected since the previous colour was chosen (or, choosing again without
+    // a click between, the caps that colour went to) and every cap selected afterwards. Caps
+    // painted before that keep their colour even while they are still selected.
     void setBrushColor(const QColor &color);
-    // Erases the selected caps' colours and every cap selected afterwards.
+    // As setBrushColor, erasing.
     void setErasing();
     QList<LightItem> lightItems() const;
     // The selected caps of the light target, and the colour of the last one clicked (invalid
@@ -105,6 +108,8 @@ private:
     void lightButtonClicked(ZeltButton *button);
     QList<ZeltButton *> lightButtons() const;
     void applyBrush(ZeltButton *button);
+    void brushChosen(const std::optional<QColor> &brush);
+    void capSelected(ZeltButton *cap, bool selected);
     void emitLightList();
     void showLightColors();
     QRect scaled(const QRect &rect) const;
@@ -123,6 +128,10 @@ private:
     QMap<int, QColor> m_lightColors;
     std::optional<QColor> m_brush; // an invalid colour erases
     QColor m_currentLightColor;
+    // The caps the chosen brush applies to; a choice closes the batch and the next selection
+    // starts a new one.
+    QSet<int> m_batch;
+    bool m_batchClosed = false;
 
     bool m_rubberBand = false;
     int m_bandState = 0;

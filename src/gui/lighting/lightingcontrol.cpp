@@ -222,7 +222,19 @@ void LightingControl::checkButtonClicked(int index, int state)
             setting.setState(state);
     }
     m_profile.setLights(lights);
+    emitUpdate("undoLightingPreset", QStringLiteral("开关灯光预设"));
+}
+
+void LightingControl::emitUpdate(const char *stepKey, const QString &fallback)
+{
+    m_stepName = text(stepKey, fallback);
     emit updateProfile(m_profile);
+}
+
+void LightingControl::leavePage()
+{
+    if (m_editing)
+        on_btnCancel_clicked();
 }
 
 // Opening and closing the editor
@@ -283,7 +295,7 @@ void LightingControl::on_btnApply_clicked()
     LightingRules::storeSetting(lights, m_key);
     LightingRules::storeSetting(lights, m_strip);
     m_profile.setLights(lights);
-    emit updateProfile(m_profile);
+    emitUpdate("undoLighting", QStringLiteral("编辑灯光"));
     endEditing();
     buildRows();
     showSummary();
@@ -360,7 +372,7 @@ void LightingControl::on_checkBox_clicked(bool checked)
     QList<LightSetting> lights = m_profile.lights();
     LightingRules::storeSetting(lights, m_strip);
     m_profile.setLights(lights);
-    emit updateProfile(m_profile);
+    emitUpdate("undoSynchronize", QStringLiteral("灯带联动"));
 }
 
 // Mode changes

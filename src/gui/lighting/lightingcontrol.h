@@ -69,6 +69,11 @@ public:
     // applying one as the palette would.
     QColor clipboardColor() const;
     void pasteColor(const QColor &color);
+    // The name of the change the last updateProfile carried, for the Edit menu's Undo.
+    QString stepName() const { return m_stepName; }
+    // The lighting page was left: an open editor ends as Cancel does, its overlay and centre
+    // pick with it.
+    void leavePage();
 
 signals:
     void updateProfile(Profile profile);
@@ -139,7 +144,10 @@ private:
     QAbstractButton *directionButton(LightingRules::DirectionButton button) const;
     QString text(const char *key, const QString &fallback = QString()) const;
 
+    void emitUpdate(const char *stepKey, const QString &fallback);
+
     Ui::LightingControl *ui;
+    QString m_stepName;
     DesignLayout m_layout;
     double m_scale = 1.0;
     QSettings *m_languageText = nullptr;

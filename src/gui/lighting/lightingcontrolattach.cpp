@@ -9,6 +9,10 @@ void LightingControl::attach(DeviceControl *control)
     setDeviceView(control->deviceView());
     connect(control, &DeviceControl::profileShown, this, &LightingControl::setProfile);
     connect(this, &LightingControl::updateProfile, control,
-        [control](const Profile &profile) { control->setLights(profile.lights()); });
+        [this, control](const Profile &profile) { control->setLights(profile.lights(), stepName()); });
+    connect(control, &DeviceControl::pageShown, this, [this](DeviceControl::Page page) {
+        if (page != DeviceControl::Page::Lighting)
+            leavePage();
+    });
     connect(this, &LightingControl::customModeChanged, control, &DeviceControl::setCustomLighting);
 }

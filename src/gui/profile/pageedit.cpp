@@ -1,5 +1,6 @@
 #include "pageedit.h"
 
+#include "edit/projecteditor.h"
 #include "keyedit/devicecontrol.h"
 #include "lighting/lightingcontrol.h"
 #include "model/modelrules.h"
@@ -47,8 +48,17 @@ QString defaultFileChooser(
 
 } // namespace
 
-PageEdit::PageEdit(QWidget *parent) : QWidget(parent)
+PageEdit::PageEdit(QWidget *parent) : QWidget(parent), m_editor(new ProjectEditor(this))
 {
+    connect(m_editor, &ProjectEditor::restored, this, &PageEdit::redrawAll);
+    connect(m_editor, &ProjectEditor::saveFailedAt, this, [this](const QString &path) {
+        // The change stays in the editor; the next successful save writes it.
+        m_labStatus->setText(text("saveFail", QStringLiteral("文件无法保存：")) % QLatin1Char(' ')
+            % QDir::toNativeSeparators(path));
+        m_labStatus->show();
+        emit saveFailed(path);
+    });
+    connect(m_editor, &ProjectEditor::savedAgain, this, [this] { m_labStatus->hide(); });
     buildForm();
     applyTexts();
     m_fileChooser = [this](bool save, const QString &title, const QString &filter) {
@@ -267,26 +277,71 @@ void PageEdit::setDeviceList(const QList<DeviceItem> &deviceList)
     m_deviceList = deviceList;
 }
 
+Project PageEdit::project() const
+{
+    return m_editor->project();
+}
+
 void PageEdit::loadProject(const Project &project, const Matching &matching)
 {
-    m_project = XmlStore::readProject(project);
-    m_project.setDevice(project.device());
-    m_project.setName(project.name().isEmpty() ? m_project.name() : project.name());
-    m_project.setPath(project.path());
+    Project read = XmlStore::readProject(project);
+    read.setDevice(project.device());
+    read.setName(project.name().isEmpty() ? read.name() : project.name());
+    read.setPath(project.path());
+    loadReadProject(read, matching);
+}
+
+void PageEdit::loadReadProject(const Project &read, const Matching &matching)
+{
+    finishRenaming();
+    m_editor->open(read);
     Matching model = matching;
     if (model.keys().isEmpty() && !model.path().isEmpty()) {
-        const Matching read = XmlStore::readMatching(model.path());
-        if (!read.keys().isEmpty())
-            model = read;
+        const Matching readModel = XmlStore::readMatching(model.path());
+        if (!readModel.keys().isEmpty())
+            model = readModel;
     }
     m_matching = model;
     m_loaded = true;
-    m_lastFolder = QFileInfo(m_project.path()).absolutePath();
+    m_lastFolder = QFileInfo(read.path()).absolutePath();
     m_labStatus->hide();
-    m_saveFailed = false;
     rebuildTree();
     deviceControl()->showPage(DeviceControl::Page::Keys);
     showCurrentProfile();
+}
+
+void PageEdit::closeProject()
+{
+    finishRenaming();
+    m_editor->close();
+    m_loaded = false;
+}
+
+void PageEdit::redrawAll()
+{
+    if (!m_loaded)
+        return;
+    finishRenaming();
+    // The page a restored profile is shown on: the one shown before, when the profile is the same.
+    const DeviceControl::Page page = deviceControl()->page();
+    const int shownIndex = deviceControl()->profile().index();
+    rebuildTree();
+    showCurrentProfile();
+    if (page == DeviceControl::Page::Lighting && deviceControl()->profile().index() == shownIndex)
+        deviceControl()->showPage(page);
+}
+
+QString PageEdit::stepName(const char *key, const QString &fallback, const QString &argument) const
+{
+    QString name = text(key, fallback);
+    if (!argument.isNull())
+        name.replace(QStringLiteral("%1"), argument);
+    return name;
+}
+
+bool PageEdit::commit(const Project &after, const QString &step)
+{
+    return m_editor->change(after, step);
 }
 
 void PageEdit::refresh()
@@ -310,32 +365,18 @@ void PageEdit::typedKeyUp()
 
 bool PageEdit::saveFailedShown() const
 {
-    return m_saveFailed && !m_labStatus->isHidden();
-}
-
-void PageEdit::save()
-{
-    if (XmlStore::writeProject(m_project)) {
-        m_saveFailed = false;
-        m_labStatus->hide();
-        return;
-    }
-    // The change stays in the page; the next successful save writes it.
-    m_saveFailed = true;
-    m_labStatus->setText(text("saveFail", QStringLiteral("文件无法保存：")) % QLatin1Char(' ')
-        % QDir::toNativeSeparators(m_project.path()));
-    m_labStatus->show();
-    emit saveFailed(m_project.path());
+    return m_editor->saveFailed() && !m_labStatus->isHidden();
 }
 
 void PageEdit::showCurrentProfile()
 {
-    const int position = ModelRules::currentProfilePosition(m_project);
+    const Project shown = project();
+    const int position = ModelRules::currentProfilePosition(shown);
     if (position < 0) {
         deviceControl()->setProfile(Profile(), m_matching);
         return;
     }
-    deviceControl()->setProfile(m_project.profiles().at(position), m_matching);
+    deviceControl()->setProfile(shown.profiles().at(position), m_matching);
 }
 
 QModelIndex PageEdit::profileRow(int position) const
@@ -351,11 +392,12 @@ TreeItem *PageEdit::treeItemAt(const QModelIndex &index) const
 
 void PageEdit::rebuildTree()
 {
+    const Project shown = project();
     m_model->clear();
-    auto *top = new QStandardItem(m_project.name());
+    auto *top = new QStandardItem(shown.name());
     top->setEditable(false);
     m_model->appendRow(top);
-    const QList<Profile> profiles = m_project.profiles();
+    const QList<Profile> profiles = shown.profiles();
     const bool lighting = m_matching.keyLight() == 1 || m_matching.stripLight() == 1;
     for (int position = 0; position < profiles.size(); ++position) {
         auto *row = new QStandardItem;
@@ -379,13 +421,17 @@ void PageEdit::rebuildTree()
         top->appendRow(row);
     }
     m_tree->expand(top->index());
-    const int current = ModelRules::currentProfilePosition(m_project);
+    const int current = ModelRules::currentProfilePosition(shown);
     for (int position = 0; position < profiles.size(); ++position) {
         auto *item = new TreeItem(position);
         item->setObjectName(QStringLiteral("treeItem%1").arg(position + 1));
         item->setScale(m_scale);
         item->setText(profiles.at(position).name());
-        connect(item, &TreeItem::editFinished, this, &PageEdit::treeItem_editFinished);
+        // The row names its profile by index: a position can mean another profile by the time
+        // the edit ends.
+        const int profileIndex = profiles.at(position).index();
+        connect(item, &TreeItem::editFinished, this,
+            [this, profileIndex](int, const QString &name) { renameProfile(profileIndex, name); });
         m_tree->setIndexWidget(profileRow(position), item);
     }
     if (current >= 0) {
@@ -401,13 +447,14 @@ void PageEdit::rebuildTree()
 
 void PageEdit::fillSlots()
 {
+    const Project shown = project();
     m_slotProfiles.clear();
-    for (const Profile &profile : m_project.profiles())
+    for (const Profile &profile : shown.profiles())
         m_slotProfiles.append(profile.index());
     for (int slot = 0; slot < 3; ++slot) {
         QComboBox *box = m_slotBoxes[slot];
         box->clear();
-        for (const Profile &profile : m_project.profiles())
+        for (const Profile &profile : shown.profiles())
             box->addItem(profile.name());
         const int value = slotValue(slot);
         if (value < 1) {
@@ -423,20 +470,23 @@ void PageEdit::fillSlots()
 
 int PageEdit::slotValue(int slot) const
 {
+    const Project shown = project();
     switch (slot) {
-    case 0: return m_project.p1();
-    case 1: return m_project.p2();
-    default: return m_project.p3();
+    case 0: return shown.p1();
+    case 1: return shown.p2();
+    default: return shown.p3();
     }
 }
 
 void PageEdit::setSlotValue(int slot, int value)
 {
+    Project after = project();
     switch (slot) {
-    case 0: m_project.setP1(value); break;
-    case 1: m_project.setP2(value); break;
-    default: m_project.setP3(value); break;
+    case 0: after.setP1(value); break;
+    case 1: after.setP2(value); break;
+    default: after.setP3(value); break;
     }
+    commit(after, stepName("undoDownloadSlot", QStringLiteral("下载配置 %1"), QStringLiteral("P%1").arg(slot + 1)));
 }
 
 void PageEdit::slotTicked(int slot, bool checked)
@@ -446,7 +496,6 @@ void PageEdit::slotTicked(int slot, bool checked)
     const int row = m_slotBoxes[slot]->currentIndex();
     const int value = checked && row >= 0 && row < m_slotProfiles.size() ? m_slotProfiles.at(row) : 0;
     setSlotValue(slot, value);
-    save();
 }
 
 void PageEdit::slotChosen(int slot, int row)
@@ -454,12 +503,11 @@ void PageEdit::slotChosen(int slot, int row)
     if (!m_loaded || !m_slotChecks[slot]->isChecked() || row < 0 || row >= m_slotProfiles.size())
         return;
     setSlotValue(slot, m_slotProfiles.at(row));
-    save();
 }
 
 void PageEdit::showLamps()
 {
-    const int lampSize = qBound(0, m_project.lampSize(), 5);
+    const int lampSize = qBound(0, project().lampSize(), 5);
     for (int i = 0; i < 5; ++i)
         m_lampButtons[i]->setVisible(i < lampSize);
     m_lampGroup->setVisible(lampSize > 0);
@@ -470,7 +518,7 @@ void PageEdit::selectLamp(int lamp)
 {
     for (int i = 0; i < 5; ++i)
         m_lampButtons[i]->setChecked(i == lamp - 1);
-    const QList<LampItem> lamps = m_project.lamps();
+    const QList<LampItem> lamps = project().lamps();
     const int value = lamp >= 1 && lamp - 1 < lamps.size() ? lamps.at(lamp - 1).value() : -1;
     m_radioGroup->setExclusive(false);
     for (int i = 0; i < 8; ++i)
@@ -487,7 +535,8 @@ void PageEdit::setLampValue(int value)
         if (m_lampButtons[i]->isChecked())
             lamp = i;
     }
-    QList<LampItem> lamps = m_project.lamps();
+    Project after = project();
+    QList<LampItem> lamps = after.lamps();
     bool found = false;
     for (LampItem &item : lamps) {
         if (item.index() == lamp) {
@@ -498,8 +547,8 @@ void PageEdit::setLampValue(int value)
     // A project file may list fewer lamps than the model has; the choice must not be lost.
     if (!found)
         lamps.append(LampItem(lamp, value));
-    m_project.setLamps(lamps);
-    save();
+    after.setLamps(lamps);
+    commit(after, stepName("undoIndicator", QStringLiteral("指示灯 %1"), QString::number(lamp + 1)));
 }
 
 void PageEdit::indicatorChosen(int choice)
@@ -509,7 +558,8 @@ void PageEdit::indicatorChosen(int choice)
 
 void PageEdit::selectProfileRow(int position, bool saveCurrent)
 {
-    const QList<Profile> profiles = m_project.profiles();
+    Project after = project();
+    const QList<Profile> profiles = after.profiles();
     if (position < 0 || position >= profiles.size())
         return;
     const QModelIndex row = profileRow(position);
@@ -517,11 +567,12 @@ void PageEdit::selectProfileRow(int position, bool saveCurrent)
     if (TreeItem *item = treeItemAt(row))
         item->setExpanded(true);
     m_tree->setCurrentIndex(m_model->index(0, 0, row));
-    m_project.setCurrent(profiles.at(position).index());
+    after.setCurrent(profiles.at(position).index());
     deviceControl()->showPage(DeviceControl::Page::Keys);
     deviceControl()->setProfile(profiles.at(position), m_matching);
+    // Which profile is shown is no edit of its own: it is saved, but not an undo step.
     if (saveCurrent)
-        save();
+        m_editor->changeWithoutStep(after);
 }
 
 void PageEdit::on_treeView_clicked(const QModelIndex &index)
@@ -534,7 +585,7 @@ void PageEdit::on_treeView_clicked(const QModelIndex &index)
         selectProfileRow(position, true);
     } else if (kind == pageKind) {
         // A page row of another profile shows that profile first.
-        if (position != ModelRules::currentProfilePosition(m_project)) {
+        if (position != ModelRules::currentProfilePosition(project())) {
             selectProfileRow(position, true);
             m_tree->setCurrentIndex(index);
         }
@@ -564,39 +615,97 @@ void PageEdit::on_treeView_doubleClicked(const QModelIndex &index)
 
 void PageEdit::treeItem_editFinished(int index, QString text)
 {
-    QList<Profile> profiles = m_project.profiles();
-    if (index < 0 || index >= profiles.size())
+    const QList<Profile> profiles = project().profiles();
+    if (index >= 0 && index < profiles.size())
+        renameProfile(profiles.at(index).index(), text);
+}
+
+void PageEdit::renameProfile(int profileIndex, const QString &name)
+{
+    Project after = project();
+    QList<Profile> profiles = after.profiles();
+    int position = -1;
+    for (int i = 0; i < profiles.size(); ++i) {
+        if (profiles.at(i).index() == profileIndex)
+            position = i;
+    }
+    if (position < 0)
         return;
-    profiles[index].setName(text);
-    m_project.setProfiles(profiles);
-    save();
-    // The tree's row widgets are replaced; the signal's sender must outlive this slot.
-    QMetaObject::invokeMethod(
-        this, [this] { rebuildTree(); }, Qt::QueuedConnection);
+    const QString oldName = profiles.at(position).name();
+    const QString trimmed = name.trimmed();
+    // An empty name is refused: the row shows the name the profile keeps.
+    const QString newName = trimmed.isEmpty() ? oldName : ModelRules::uniqueProfileName(profiles, trimmed, profileIndex);
+    if (TreeItem *item = treeItemAt(profileRow(position)))
+        item->setText(newName);
+    if (newName == oldName)
+        return;
+    profiles[position].setName(newName);
+    after.setProfiles(profiles);
+    if (deviceControl()->profile().index() == profileIndex)
+        deviceControl()->setProfileName(newName);
+    commit(after, stepName("undoRenameProfile", QStringLiteral("重命名 %1"), oldName));
+    // The slot lists name the profile too; the tree keeps its rows (an editor may be open).
+    fillSlots();
+}
+
+void PageEdit::finishRenaming()
+{
+    // An open rename editor ends before the rows change, and renames the profile it was opened on.
+    const QList<Profile> profiles = project().profiles();
+    for (int position = 0; position < profiles.size(); ++position) {
+        TreeItem *item = treeItemAt(profileRow(position));
+        if (item && item->isEditing())
+            item->setEditing(false);
+    }
+}
+
+int PageEdit::selectedProfilePosition() const
+{
+    // The row the tree's selection model holds, so that keyboard and mouse agree; a page row
+    // stands for its profile.
+    const QModelIndex current = m_tree->selectionModel()->currentIndex();
+    if (current.isValid() && (current.data(RowKindRole).toString() == profileKind
+                                 || current.data(RowKindRole).toString() == pageKind))
+        return current.data(PositionRole).toInt();
+    return ModelRules::currentProfilePosition(project());
 }
 
 void PageEdit::on_btnAdd_clicked()
 {
     if (!m_loaded)
         return;
-    ModelRules::addProfile(m_project, m_matching);
-    save();
+    finishRenaming();
+    Project after = project();
+    const int index = ModelRules::addProfile(after, m_matching);
+    QString name;
+    for (const Profile &profile : after.profiles()) {
+        if (profile.index() == index)
+            name = profile.name();
+    }
+    commit(after, stepName("undoAddProfile", QStringLiteral("新建 %1"), name));
     rebuildTree();
     showCurrentProfile();
 }
 
 void PageEdit::on_btnDelete_clicked()
 {
-    if (!m_loaded || m_project.profiles().size() < 2)
+    if (!m_loaded)
         return;
-    QList<Profile> profiles = m_project.profiles();
-    const int position = ModelRules::currentProfilePosition(m_project);
-    if (position < 0)
+    finishRenaming();
+    Project after = project();
+    QList<Profile> profiles = after.profiles();
+    if (profiles.size() < 2)
         return;
+    const int position = selectedProfilePosition();
+    if (position < 0 || position >= profiles.size())
+        return;
+    const QString name = profiles.at(position).name();
+    const bool wasCurrent = profiles.at(position).index() == after.current();
     profiles.removeAt(position);
-    m_project.setProfiles(profiles);
-    m_project.setCurrent(profiles.first().index());
-    save();
+    after.setProfiles(profiles);
+    if (wasCurrent)
+        after.setCurrent(profiles.first().index());
+    commit(after, stepName("undoDeleteProfile", QStringLiteral("删除 %1"), name));
     rebuildTree();
     deviceControl()->showPage(DeviceControl::Page::Keys);
     showCurrentProfile();
@@ -613,13 +722,20 @@ void PageEdit::on_btnImport_clicked()
     const std::optional<Profile> read = XmlStore::readProfileFile(path);
     if (!read)
         return;
+    finishRenaming();
+    Project after = project();
+    QList<Profile> profiles = after.profiles();
     Profile profile = *read;
-    profile.setIndex(ModelRules::nextProfileIndex(m_project.profiles()));
+    profile.setIndex(ModelRules::nextProfileIndex(profiles));
+    // A profile file may carry no name, or one the project already uses.
+    QString name = profile.name().trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Profile%1").arg(profile.index());
+    profile.setName(ModelRules::uniqueProfileName(profiles, name));
     profile.updateFnFlags();
-    QList<Profile> profiles = m_project.profiles();
     profiles.append(profile);
-    m_project.setProfiles(profiles);
-    save();
+    after.setProfiles(profiles);
+    commit(after, stepName("undoImportProfile", QStringLiteral("导入 %1"), profile.name()));
     rebuildTree();
     showCurrentProfile();
 }
@@ -628,8 +744,9 @@ void PageEdit::on_btnExport_clicked()
 {
     if (!m_loaded)
         return;
-    const int position = ModelRules::currentProfilePosition(m_project);
-    if (position < 0)
+    const Project shown = project();
+    const int position = selectedProfilePosition();
+    if (position < 0 || position >= shown.profiles().size())
         return;
     QString path = m_fileChooser(true, text("export", QStringLiteral("导出")), QStringLiteral("*.hp"));
     if (path.isEmpty())
@@ -637,7 +754,7 @@ void PageEdit::on_btnExport_clicked()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".hp");
     m_lastFolder = QFileInfo(path).absolutePath();
-    if (!XmlStore::writeProfileFile(path, m_project.profiles().at(position))) {
+    if (!XmlStore::writeProfileFile(path, shown.profiles().at(position))) {
         m_labStatus->setText(text("saveFail", QStringLiteral("文件无法保存：")) % QLatin1Char(' ')
             % QDir::toNativeSeparators(path));
         m_labStatus->show();
@@ -658,12 +775,16 @@ void PageEdit::on_btnPaste_clicked()
 
 void PageEdit::on_deviceControl_updateProfile(Profile profile)
 {
-    QList<Profile> profiles = m_project.profiles();
+    Project after = project();
+    QList<Profile> profiles = after.profiles();
     for (Profile &stored : profiles) {
         if (stored.index() == profile.index()) {
+            // The editor changes keys and lights; the name is the profile page's.
+            const QString name = stored.name();
             stored = profile;
-            m_project.setProfiles(profiles);
-            save();
+            stored.setName(name);
+            after.setProfiles(profiles);
+            commit(after, deviceControl()->stepName());
             return;
         }
     }

@@ -13,6 +13,7 @@
 
 class DeviceControl;
 class LightingControl;
+class ProjectEditor;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -26,9 +27,10 @@ class QVBoxLayout;
 class TreeItem;
 
 // The editing page of an open project: the profile tree with add, delete, rename, import and
-// export, the download slots and indicator lamps, and the editor of the current profile. It
-// owns the open Project and its Matching and writes the project file after every change; the
-// main window reads the project from here for Build, Download and Save As.
+// export, the download slots and indicator lamps, and the editor of the current profile. Every
+// change goes to the page's ProjectEditor, which saves it and keeps it as an undo step; the page
+// redraws from the editor. The main window reads the project from here for Build, Download and
+// Save As, and drives Undo and Redo through editor().
 class PageEdit : public QWidget
 {
     Q_OBJECT
@@ -50,8 +52,13 @@ public:
 
     // Loads the project from its file (the list entry carries only device, name and path).
     void loadProject(const Project &project, const Matching &matching);
+    // Shows a project already read from its file (the caller has checked that it could be read).
+    void loadReadProject(const Project &project, const Matching &matching);
+    // Ends the editing of the open project and its undo history.
+    void closeProject();
     bool hasProject() const { return m_loaded; }
-    Project project() const { return m_project; }
+    Project project() const;
+    ProjectEditor *editor() const { return m_editor; }
     Matching matching() const { return m_matching; }
     // The editor of the current profile, built on first use.
     DeviceControl *deviceControl();
@@ -117,7 +124,14 @@ private:
     void buildEditor();
     void applyTexts();
     QString text(const char *key, const QString &fallback) const;
-    void save();
+    // The undo step's name: the language text of key with %1 replaced by argument.
+    QString stepName(const char *key, const QString &fallback, const QString &argument = QString()) const;
+    bool commit(const Project &after, const QString &step);
+    // After undo or redo: the tree, slots, lamps and the shown profile from the editor's value.
+    void redrawAll();
+    void renameProfile(int profileIndex, const QString &name);
+    void finishRenaming();
+    int selectedProfilePosition() const;
     void rebuildTree();
     void showCurrentProfile();
     void fillSlots();
@@ -141,11 +155,10 @@ private:
     QSettings *m_languageText = nullptr;
     QString m_language = QStringLiteral("zh");
     QList<DeviceItem> m_deviceList;
-    Project m_project;
+    ProjectEditor *m_editor;
     Matching m_matching;
     bool m_loaded = false;
     bool m_keySelected = false;
-    bool m_saveFailed = false;
     // Profile index behind each row of the slot boxes.
     QList<int> m_slotProfiles;
     FileChooser m_fileChooser;
