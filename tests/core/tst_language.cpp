@@ -35,7 +35,12 @@ const char *const allKeys[] = {"welcome", "edit", "macro1", "macro2", "build", "
 
 // The program's own messages for failures it reports, after the common keys.
 const char *const failureKeys[] = {"saveFail",   "buildFail", "readFail",   "updateFail",
-                                   "importFail", "random",    "alternation"};
+                                   "importFail", "random",    "alternation",
+                                   // Why a file could not be read
+                                   "readMissing", "readNotRegular", "readTooLarge", "readTooDeep",
+                                   "readMalformed", "readNoRoot", "readNoProfile", "readNoMacro",
+                                   "readCannotOpen", "readTooMany", "readDuplicate", "readNameTooLong",
+                                   "readBadName"};
 
 // Macro editing: undo step names, limits and notices, at the end of both files.
 const char *const macroEditingKeys[] = {"stepAddMacro", "stepDeleteMacro", "stepRenameMacro", "stepCopyMacro",

@@ -1,4 +1,5 @@
 #include "command.h"
+#include "shell/language.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -53,6 +54,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zeltc"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZELT_VERSION));
+    // The tool speaks English; the readers' reasons come from the current language.
+    Language::setLanguage(QStringLiteral("en"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);

@@ -2,6 +2,7 @@
 
 #include "model/modelrules.h"
 #include "model/xmlstore.h"
+#include "shell/language.h"
 
 namespace MacroStore {
 
@@ -41,11 +42,9 @@ QList<MacroEvent> readEvents(const XmlNode &macroElement)
 
 // Every child element of the root is a macro and every child of a macro an event, whatever
 // their names.
-QList<Macro> readMacros(const QString &path)
+QList<Macro> readMacros(const XmlTree &tree)
 {
     QList<Macro> macros;
-    XmlTree tree;
-    tree.load(path);
     for (XmlNode element = tree.root().firstChildElement(); !element.isNull();
          element = element.nextSiblingElement()) {
         Macro macro;
@@ -64,14 +63,39 @@ QString storePath(const QString &xmlFolder)
     return xmlFolder + QStringLiteral("/macro.xml");
 }
 
+std::optional<QList<Macro>> loadMacroStore(const QString &path, ReadError *error)
+{
+    XmlTree tree;
+    if (!tree.loadIfPresent(path, error))
+        return std::nullopt;
+    return readMacros(tree);
+}
+
+std::optional<Macro> loadMacroExchange(const QString &path, ReadError *error)
+{
+    XmlTree tree;
+    if (!tree.load(path, error))
+        return std::nullopt;
+    const XmlNode element = tree.root().firstChildElement();
+    if (element.isNull()) {
+        if (error)
+            *error = ReadError{path, 0, langText(QStringLiteral("readNoMacro"))};
+        return std::nullopt;
+    }
+    Macro macro;
+    macro.setName(element.attribute("name"));
+    macro.setEvents(readEvents(element));
+    return macro;
+}
+
 QList<Macro> loadMacros(const QString &xmlFolder)
 {
-    return readMacros(storePath(xmlFolder));
+    return loadMacroFile(storePath(xmlFolder));
 }
 
 QList<Macro> loadMacroFile(const QString &path)
 {
-    return readMacros(path);
+    return loadMacroStore(path, nullptr).value_or(QList<Macro>());
 }
 
 bool saveMacros(const QString &path, const QList<Macro> &macros)
@@ -85,7 +109,10 @@ bool saveMacros(const QString &path, const QList<Macro> &macros)
 bool saveMacroEvents(const QString &path, int index, const QList<MacroEvent> &events)
 {
     // The store is rewritten from what it holds, with only this macro's events replaced.
-    QList<Macro> macros = readMacros(path);
+    std::optional<QList<Macro>> read = loadMacroStore(path, nullptr);
+    if (!read)
+        return false;
+    QList<Macro> macros = *read;
     for (Macro &macro : macros) {
         if (macro.index() == index) {
             macro.setEvents(events);
@@ -104,15 +131,7 @@ bool exportMacro(const QString &path, const Macro &macro)
 
 std::optional<Macro> importMacro(const QString &path)
 {
-    XmlTree tree;
-    tree.load(path);
-    const XmlNode element = tree.root().firstChildElement();
-    if (element.isNull())
-        return std::nullopt;
-    Macro macro;
-    macro.setName(element.attribute("name"));
-    macro.setEvents(readEvents(element));
-    return macro;
+    return loadMacroExchange(path, nullptr);
 }
 
 int nextMacroIndex(const QList<Macro> &macros)

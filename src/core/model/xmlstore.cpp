@@ -2,6 +2,8 @@
 
 #include "modelrules.h"
 #include "shell/atomicfile.h"
+#include "shell/boundedfile.h"
+#include "shell/language.h"
 
 #include <QDebug>
 #include <QDir>
@@ -103,18 +105,48 @@ LayoutKey readLayoutKey(const XmlNode &element)
     return key;
 }
 
+Project readProjectFrom(const XmlTree &tree, const Project &listed)
+{
+    Project project = listed;
+    const XmlNode root = tree.root();
+    project.setCurrent(root.intAttribute("current"));
+    project.setName(root.attribute("name"));
+    project.setP1(root.intAttribute("p1"));
+    project.setP2(root.intAttribute("p2"));
+    project.setP3(root.intAttribute("p3"));
+
+    const XmlNode lamp = root.firstChildElement("lamp");
+    project.setLampSize(lamp.intAttribute("size"));
+    QList<LampItem> lamps;
+    for (XmlNode item = lamp.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+        lamps.append(LampItem(item.intAttribute("index"), item.intAttribute("value")));
+    if (lamps.isEmpty())
+        lamps = {LampItem(0, 0), LampItem(1, 0), LampItem(2, 0)};
+    project.setLamps(lamps);
+
+    QList<Profile> profiles;
+    for (XmlNode element = root.firstChildElement("profile"); !element.isNull();
+         element = element.nextSiblingElement("profile"))
+        profiles.append(readProfileElement(element, true));
+    project.setProfiles(profiles);
+    return project;
+}
+
 } // namespace
 
 QDomDocument readDocument(const QString &path)
 {
-    QDomDocument document;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "open for read error...";
-        return document;
+    // The DOM parses and frees recursively; the bounded tree vets the file first.
+    QByteArray bytes;
+    ReadError error;
+    if (BoundedFile::read(path, XmlTree::maxFileSize, &bytes, &error) != BoundedFile::Outcome::Read) {
+        qDebug() << "open for read error..." << error.text();
+        return QDomDocument();
     }
-    if (!document.setContent(&file)) {
-        qDebug() << "setcontent error...";
+    XmlTree tree;
+    QDomDocument document;
+    if (!tree.parse(bytes, &error) || !document.setContent(bytes)) {
+        qDebug() << "setcontent error..." << error.text();
         return QDomDocument();
     }
     return document;
@@ -224,40 +256,28 @@ bool writeProject(const Project &project)
     return writeDocument(project.path(), root);
 }
 
-Project readProject(const Project &listed)
+std::optional<Project> loadProject(const Project &listed, ReadError *error)
 {
-    Project project = listed;
     XmlTree tree;
-    tree.load(listed.path());
-    const XmlNode root = tree.root();
-    project.setCurrent(root.intAttribute("current"));
-    project.setName(root.attribute("name"));
-    project.setP1(root.intAttribute("p1"));
-    project.setP2(root.intAttribute("p2"));
-    project.setP3(root.intAttribute("p3"));
-
-    const XmlNode lamp = root.firstChildElement("lamp");
-    project.setLampSize(lamp.intAttribute("size"));
-    QList<LampItem> lamps;
-    for (XmlNode item = lamp.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
-        lamps.append(LampItem(item.intAttribute("index"), item.intAttribute("value")));
-    if (lamps.isEmpty())
-        lamps = {LampItem(0, 0), LampItem(1, 0), LampItem(2, 0)};
-    project.setLamps(lamps);
-
-    QList<Profile> profiles;
-    for (XmlNode element = root.firstChildElement("profile"); !element.isNull();
-         element = element.nextSiblingElement("profile"))
-        profiles.append(readProfileElement(element, true));
-    project.setProfiles(profiles);
-    return project;
+    if (!tree.load(listed.path(), error))
+        return std::nullopt;
+    return readProjectFrom(tree, listed);
 }
 
-QList<Project> readProjectList(const QString &path)
+Project readProject(const Project &listed)
 {
-    QList<Project> projects;
+    if (std::optional<Project> project = loadProject(listed, nullptr))
+        return *project;
+    // What an empty document gives: the listed project with the default lamps.
+    return readProjectFrom(XmlTree(), listed);
+}
+
+std::optional<QList<Project>> loadProjectList(const QString &path, ReadError *error)
+{
     XmlTree tree;
-    tree.load(path);
+    if (!tree.loadIfPresent(path, error))
+        return std::nullopt;
+    QList<Project> projects;
     for (XmlNode item = tree.root().firstChildElement("item"); !item.isNull();
          item = item.nextSiblingElement("item")) {
         Project project;
@@ -268,6 +288,11 @@ QList<Project> readProjectList(const QString &path)
             projects.append(project);
     }
     return projects;
+}
+
+QList<Project> readProjectList(const QString &path)
+{
+    return loadProjectList(path, nullptr).value_or(QList<Project>());
 }
 
 bool writeProjectList(const QString &path, const QList<Project> &projects)
@@ -282,15 +307,14 @@ bool writeProjectList(const QString &path, const QList<Project> &projects)
     return writeDocument(path, root);
 }
 
-Matching readMatching(const QString &path)
+std::optional<Matching> loadMatching(const QString &path, ReadError *error)
 {
+    XmlTree tree;
+    if (!tree.load(path, error))
+        return std::nullopt;
+    const XmlNode root = tree.root();
     Matching matching;
     matching.setPath(path);
-    XmlTree tree;
-    tree.load(path);
-    const XmlNode root = tree.root();
-    if (root.isNull())
-        return matching;
     matching.setDevice(root.attribute("device"));
     matching.setKeyLight(root.intAttribute("keyLight"));
     matching.setStripLight(root.intAttribute("stripLight"));
@@ -308,6 +332,15 @@ Matching readMatching(const QString &path)
     }
     matching.setKeys(keys);
     matching.setStripLeds(leds);
+    return matching;
+}
+
+Matching readMatching(const QString &path)
+{
+    if (std::optional<Matching> matching = loadMatching(path, nullptr))
+        return *matching;
+    Matching matching;
+    matching.setPath(path);
     return matching;
 }
 
@@ -351,16 +384,25 @@ bool writeProfileFile(const QString &path, const Profile &profile)
     return writeDocument(path, root);
 }
 
-std::optional<Profile> readProfileFile(const QString &path)
+std::optional<Profile> loadProfileFile(const QString &path, ReadError *error)
 {
     XmlTree tree;
-    tree.load(path);
-    const XmlNode element = tree.root().firstChildElement("profile");
-    if (element.isNull())
+    if (!tree.load(path, error))
         return std::nullopt;
+    const XmlNode element = tree.root().firstChildElement("profile");
+    if (element.isNull()) {
+        if (error)
+            *error = ReadError{path, 0, langText(QStringLiteral("readNoProfile"))};
+        return std::nullopt;
+    }
     Profile profile = readProfileElement(element, false);
     profile.setIndex(0);
     return profile;
+}
+
+std::optional<Profile> readProfileFile(const QString &path)
+{
+    return loadProfileFile(path, nullptr);
 }
 
 } // namespace XmlStore

@@ -2,6 +2,7 @@
 
 #include "matching.h"
 #include "project.h"
+#include "shell/readerror.h"
 #include "xmlelement.h"
 #include "xmltree.h"
 
@@ -20,7 +21,8 @@
 // could not be written; the target is then left exactly as it was.
 namespace XmlStore {
 
-// Parses a file; a file that cannot be read or is not well-formed gives an empty document.
+// Parses a file; a file that cannot be read, is not well-formed or nests deeper than our
+// readers allow gives an empty document.
 QDomDocument readDocument(const QString &path);
 QDomElement readRoot(const QString &path);
 // Writes the declaration and the element as the document's root, replacing the target
@@ -35,9 +37,16 @@ QPoint parsePoint(const QString &text);
 // Decimal integer attribute; missing or malformed reads as 0.
 int intAttribute(const QDomElement &element, const QString &name);
 
+// The readers below say whether they read: a file that is missing (where a file is needed),
+// not a regular file, too large, not well-formed, too deep or over a count limit gives nothing
+// and error (when given) says which file, where and why. Callers must not write over a file
+// they could not read.
+
 // Project file. writeProject writes to project.path().
 bool writeProject(const Project &project);
 // Fills a copy of a listed project (device, name, path already set) from its file.
+std::optional<Project> loadProject(const Project &listed, ReadError *error);
+// The same, giving the listed project unchanged when the file cannot be read.
 Project readProject(const Project &listed);
 
 // Profile elements as the project file and the profile exchange file share them.
@@ -46,12 +55,15 @@ XmlElement profileElement(const Profile &profile, bool withIndex);
 // defaultRibbon is set, a light setting without stops gets the six default stops.
 Profile readProfileElement(const XmlNode &element, bool defaultRibbon);
 
-// Known-project list; entries whose file no longer exists are dropped.
+// Known-project list; entries whose file no longer exists are dropped. A missing list file is
+// an empty list (the first start); an unreadable one is an error.
+std::optional<QList<Project>> loadProjectList(const QString &path, ReadError *error);
 QList<Project> readProjectList(const QString &path);
 bool writeProjectList(const QString &path, const QList<Project> &projects);
 
-// One device description file (keys and light-strip positions), or an empty Matching with
-// only the path set when the file cannot be read.
+// One device description file (keys and light-strip positions).
+std::optional<Matching> loadMatching(const QString &path, ReadError *error);
+// The same, or an empty Matching with only the path set when the file cannot be read.
 Matching readMatching(const QString &path);
 // Every "*.xml" of a folder, in file-name order.
 QList<Matching> readMatchings(const QString &folder);
@@ -59,7 +71,8 @@ bool writeMatchingSummary(const QString &path, const QList<Matching> &matchings)
 
 // Profile exchange file (".hp").
 bool writeProfileFile(const QString &path, const Profile &profile);
-// The first "profile" of the file, index left 0; nothing when the file holds none.
+// The first "profile" of the file, index left 0; a file without one is an error.
+std::optional<Profile> loadProfileFile(const QString &path, ReadError *error);
 std::optional<Profile> readProfileFile(const QString &path);
 
 } // namespace XmlStore

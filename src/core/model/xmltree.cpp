@@ -1,5 +1,8 @@
 #include "xmltree.h"
 
+#include "shell/boundedfile.h"
+#include "shell/language.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QVarLengthArray>
@@ -149,6 +152,46 @@ int utf8Length(const char *text, int available)
     return length;
 }
 
+// Whether the document says (or implies) that it is UTF-8: no byte-order mark of another
+// encoding and no declaration of one.
+bool declaresUtf8(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE") || (bytes.size() > 1 && bytes.at(1) == 0)
+        || (!bytes.isEmpty() && bytes.at(0) == 0))
+        return false;
+    const int start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (bytes.mid(start, 5) != "<?xml")
+        return true;
+    const int end = bytes.indexOf("?>", start);
+    const QByteArray declaration = bytes.mid(start, end < 0 ? 200 : end - start).toLower();
+    const int encoding = declaration.indexOf("encoding");
+    return encoding < 0 || declaration.indexOf("utf-8", encoding) > 0;
+}
+
+// The line of the first byte that is not part of well-formed UTF-8, or 0. The stream reader
+// decodes the whole text before it reads it and so cannot say where such a byte stands.
+qint64 lineOfBadUtf8(const QByteArray &bytes)
+{
+    const char *d = bytes.constData();
+    const int n = bytes.size();
+    qint64 line = 1;
+    for (int p = 0; p < n; ++p) {
+        const auto c = static_cast<unsigned char>(d[p]);
+        if (c == '\n') {
+            ++line;
+        } else if (c >= 0x80) {
+            const int length = utf8Length(d + p, n - p);
+            // utf8Length also refuses U+FFFE and U+FFFF, which are well-formed UTF-8.
+            const bool noncharacter = n - p >= 3 && c == 0xEF && static_cast<unsigned char>(d[p + 1]) == 0xBF
+                && (static_cast<unsigned char>(d[p + 2]) & 0xFE) == 0xBE;
+            if (length == 0 && !noncharacter)
+                return line;
+            p += (length ? length : 3) - 1;
+        }
+    }
+    return 0;
+}
+
 QString decodeReferences(const QString &raw)
 {
     QString out;
@@ -191,30 +234,57 @@ void XmlTree::clear()
 
 bool XmlTree::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "open for read error...";
-        clear();
+    ReadError error;
+    if (load(path, &error))
+        return true;
+    qDebug() << (error.line > 0 ? "setcontent error..." : "open for read error...") << error.text();
+    return false;
+}
+
+bool XmlTree::load(const QString &path, ReadError *error)
+{
+    return load(path, false, error);
+}
+
+bool XmlTree::loadIfPresent(const QString &path, ReadError *error)
+{
+    return load(path, true, error);
+}
+
+bool XmlTree::load(const QString &path, bool missingIsEmpty, ReadError *error)
+{
+    clear();
+    QByteArray bytes;
+    ReadError local;
+    const BoundedFile::Outcome outcome = BoundedFile::read(path, maxFileSize, &bytes, &local);
+    if (outcome == BoundedFile::Outcome::Missing && missingIsEmpty)
+        return true;
+    if (outcome != BoundedFile::Outcome::Read) {
+        if (error)
+            *error = local;
         return false;
     }
-    if (!parse(file.readAll())) {
-        qDebug() << "setcontent error...";
+    if (!parse(bytes, error)) {
+        if (error)
+            error->path = path;
         return false;
     }
     return true;
 }
 
-bool XmlTree::parse(const QByteArray &bytes)
+bool XmlTree::parse(const QByteArray &bytes, ReadError *error)
 {
     clear();
     m_data = bytes;
     m_usedFullParser = false;
     if (scan())
         return true;
+    // The scanner gives up on anything unusual, malformed or not; the full parser judges and
+    // says where.
     m_nodes.clear();
     m_attributes.clear();
     m_usedFullParser = true;
-    return parseWithStreamReader();
+    return parseWithStreamReader(error);
 }
 
 bool XmlTree::scan()
@@ -298,6 +368,8 @@ bool XmlTree::scan()
             return false;
         node.firstAttribute = m_attributes.size();
         if (open.isEmpty() && !m_nodes.isEmpty())
+            return false;
+        if (open.size() >= maxDepth)
             return false;
         const int index = linkNextNode(open, lastChild);
         bool selfClosing = false;
@@ -404,7 +476,7 @@ XmlTree::Span XmlTree::store(const QString &text)
     return span;
 }
 
-bool XmlTree::parseWithStreamReader()
+bool XmlTree::parseWithStreamReader(ReadError *error)
 {
     const QByteArray source = m_data;
     m_data.clear();
@@ -415,6 +487,13 @@ bool XmlTree::parseWithStreamReader()
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
+            if (open.size() >= maxDepth) {
+                if (error)
+                    *error = ReadError{QString(), reader.lineNumber(),
+                        langText(QStringLiteral("readTooDeep")).arg(maxDepth)};
+                clear();
+                return false;
+            }
             Node node;
             node.name = store(reader.qualifiedName().toString());
             node.firstAttribute = m_attributes.size();
@@ -433,6 +512,15 @@ bool XmlTree::parseWithStreamReader()
         }
     }
     if (reader.hasError() || m_nodes.isEmpty()) {
+        const qint64 badUtf8 = reader.hasError() && declaresUtf8(source) ? lineOfBadUtf8(source) : 0;
+        if (error && badUtf8 > 0) {
+            *error = ReadError{QString(), badUtf8, langText(QStringLiteral("readMalformed")).arg(reader.errorString())};
+        } else if (error) {
+            *error = reader.hasError()
+                ? ReadError{QString(), reader.lineNumber(),
+                    langText(QStringLiteral("readMalformed")).arg(reader.errorString())}
+                : ReadError{QString(), 0, langText(QStringLiteral("readNoRoot"))};
+        }
         clear();
         return false;
     }

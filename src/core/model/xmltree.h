@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/readerror.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QPoint>
@@ -44,13 +46,26 @@ private:
 // any file in the same plain form: elements, attributes, white space, the declaration) are read
 // by a small scanner without copying; anything else goes through QXmlStreamReader, so every
 // well-formed document is accepted and every malformed one rejected.
+// Both paths are bounded: no element deeper than maxDepth, no file over maxFileSize, and no
+// recursion anywhere, so that a hostile file is refused instead of overflowing the stack.
 class XmlTree
 {
 public:
-    // Parses the bytes; on a malformed document the tree is empty and false is returned.
-    bool parse(const QByteArray &bytes);
+    // Our files need fewer than ten levels.
+    static constexpr int maxDepth = 48;
+    // Far over the largest real file (a project of many profiles is a few megabytes).
+    static constexpr qint64 maxFileSize = 64 * 1024 * 1024;
+
+    // Parses the bytes; on a malformed document the tree is empty, false is returned and error
+    // (when given) holds the line and the reason; its path is left to the caller.
+    bool parse(const QByteArray &bytes, ReadError *error = nullptr);
     // Reads and parses a file, logging "open for read error..." or "setcontent error...".
     bool load(const QString &path);
+    // Reads and parses a regular file of at most maxFileSize bytes; says why when it cannot.
+    bool load(const QString &path, ReadError *error);
+    // The same for a file whose absence means "nothing yet": a missing file (not a dangling
+    // link) leaves the tree empty and returns true.
+    bool loadIfPresent(const QString &path, ReadError *error);
 
     XmlNode root() const { return XmlNode(this, m_nodes.isEmpty() ? -1 : 0); }
     // True when the last parse needed the full parser (for tests).
@@ -80,10 +95,11 @@ private:
 
     using OpenElements = QVarLengthArray<int, 16>;
 
+    bool load(const QString &path, bool missingIsEmpty, ReadError *error);
     bool scan();
     // Links the node that is appended next into the tree; returns its index.
     int linkNextNode(const OpenElements &open, OpenElements &lastChild);
-    bool parseWithStreamReader();
+    bool parseWithStreamReader(ReadError *error);
     void clear();
     Span store(const QString &text);
     QByteArray bytes(const Span &span) const;

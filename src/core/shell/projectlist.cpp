@@ -64,22 +64,19 @@ QList<Project> defaultProjects(const QString &dataFolder, const QStringList &mod
     return projects;
 }
 
-QList<Project> initialProjects(
-    const QString &listFile, const QString &dataFolder, const QStringList &modelNames)
+QList<Project> initialProjects(const QString &listFile, const QString &dataFolder,
+    const QStringList &modelNames, ReadError *error)
 {
-    QList<Project> projects;
-    const QDomElement root = XmlStore::readRoot(listFile);
-    for (QDomElement item = root.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        Project project;
-        project.setDevice(item.attribute(QStringLiteral("device")));
-        project.setName(item.attribute(QStringLiteral("name")));
-        project.setPath(item.attribute(QStringLiteral("path")));
-        if (QFileInfo(project.path()).isFile())
-            projects.append(project);
-    }
+    QList<Project> projects = XmlStore::loadProjectList(listFile, error).value_or(QList<Project>());
     if (projects.isEmpty())
         projects = defaultProjects(dataFolder, modelNames);
     return projects;
+}
+
+QList<Project> initialProjects(
+    const QString &listFile, const QString &dataFolder, const QStringList &modelNames)
+{
+    return initialProjects(listFile, dataFolder, modelNames, nullptr);
 }
 
 Project projectFromRoot(const QDomElement &root, const QString &path)

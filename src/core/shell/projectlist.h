@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/project.h"
+#include "readerror.h"
 
 #include <QDomElement>
 #include <QList>
@@ -36,6 +37,10 @@ QString newProjectPath(const QString &folder, const QString &name, bool windows 
 // first is the "VARNOK Tamor" model, the others carry their stem as device and name.
 QList<Project> defaultProjects(const QString &dataFolder, const QStringList &modelNames);
 // The known projects whose files still exist, or the default projects when none is left.
+// A list file that is there but cannot be read also gives the defaults, and error says why:
+// the caller must keep that file (UnreadableCopy) before the list is ever written again.
+QList<Project> initialProjects(const QString &listFile, const QString &dataFolder,
+    const QStringList &modelNames, ReadError *error);
 QList<Project> initialProjects(
     const QString &listFile, const QString &dataFolder, const QStringList &modelNames);
 

@@ -1,0 +1,45 @@
+#include "boundedfile.h"
+
+#include "language.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace BoundedFile {
+
+namespace {
+
+Outcome fail(Outcome outcome, const QString &path, const QString &reason, ReadError *error)
+{
+    if (error)
+        *error = ReadError{path, 0, reason};
+    return outcome;
+}
+
+} // namespace
+
+Outcome read(const QString &path, qint64 limit, QByteArray *bytes, ReadError *error)
+{
+    const QFileInfo info(path);
+    // A dangling link is not "no file yet": writing there would replace the link.
+    if (!info.exists() && !info.isSymLink())
+        return fail(Outcome::Missing, path, langText(QStringLiteral("readMissing")), error);
+    if (!info.isFile())
+        return fail(Outcome::Refused, path, langText(QStringLiteral("readNotRegular")), error);
+    const QString tooLarge = langText(QStringLiteral("readTooLarge")).arg(limit);
+    if (info.size() > limit)
+        return fail(Outcome::Refused, path, tooLarge, error);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(Outcome::Refused, path, langText(QStringLiteral("readCannotOpen")).arg(file.errorString()), error);
+    // The file may grow between the look and the read; one byte over the limit tells.
+    QByteArray read = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(Outcome::Refused, path, langText(QStringLiteral("readCannotOpen")).arg(file.errorString()), error);
+    if (read.size() > limit)
+        return fail(Outcome::Refused, path, tooLarge, error);
+    *bytes = std::move(read);
+    return Outcome::Read;
+}
+
+} // namespace BoundedFile
