@@ -181,7 +181,7 @@ void TestZeltcDevice::downloadRidesOutPassingFaults()
     QVERIFY2(emulator.started(), qPrintable(emulator.banner()));
     const Result result = zeltc({QStringLiteral("download"), m_imageFile}, m_socket);
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
-    QVERIFY(result.out.endsWith(QLatin1String("100%  Update success!\n")));
+    QVERIFY(result.out.endsWith(QLatin1String("100%  Download complete!\n")));
     QCOMPARE(emulator.stop(), 0);
     QCOMPARE(TestSupport::readAll(m_memory), m_image);
 }
