@@ -14,7 +14,8 @@ struct ReadResult
     bool ok = false;
     QString device;
     DownloadImage image;
-    QString error; // why the file was rejected, for the user
+    QString error; // why the file was rejected, in English, for the command line and traces
+    bool opened = false; // the file could be opened: a rejection is about its content
 };
 
 // The file's bytes for a device name and an image.

@@ -5,6 +5,7 @@
 #include "device/datathread.h"
 #include "device/devicediscovery.h"
 #include "shell/language.h"
+#include "shell/trace.h"
 #include "ui_writedialog.h"
 
 #include <QCloseEvent>
@@ -177,7 +178,10 @@ void WriteDialog::on_btnOk_clicked()
         const HdFile::ReadResult file = HdFile::read(fileName);
         if (!file.ok) {
             // A file that is not an image must not look like a keyboard that is missing.
-            showStatus(text(QStringLiteral("readFail")) + file.error);
+            // The reason in the user's language; the technical detail goes to the trace.
+            ZELT_TRACE(file.error);
+            showStatus(text(QStringLiteral("readFail")) + QLatin1Char(' ') + fileName
+                + (file.opened ? QLatin1Char('\n') + text(QStringLiteral("notAnImage")) : QString()));
             return;
         }
         DeviceHandle handle;
