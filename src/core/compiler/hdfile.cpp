@@ -119,7 +119,6 @@ ReadResult read(const QString &path)
         return rejected(
             QStringLiteral("the file is %1 bytes long, more than an image file can be").arg(file.size()));
     ReadResult result = decode(file.readAll());
-    result.opened = true;
     if (!result.ok)
         result.error = QStringLiteral("%1: %2").arg(path, result.error);
     return result;

@@ -14,8 +14,7 @@ struct ReadResult
     bool ok = false;
     QString device;
     DownloadImage image;
-    QString error; // why the file was rejected, in English, for the command line and traces
-    bool opened = false; // the file could be opened: a rejection is about its content
+    QString error; // why the file was rejected, for the user
 };
 
 // The file's bytes for a device name and an image.

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -181,7 +182,8 @@ void WriteDialog::on_btnOk_clicked()
             // The reason in the user's language; the technical detail goes to the trace.
             ZELT_TRACE(file.error);
             showStatus(text(QStringLiteral("readFail")) + QLatin1Char(' ') + fileName
-                + (file.opened ? QLatin1Char('\n') + text(QStringLiteral("notAnImage")) : QString()));
+                + (QFileInfo(fileName).isReadable() ? QLatin1Char('\n') + text(QStringLiteral("notAnImage"))
+                                                    : QString()));
             return;
         }
         DeviceHandle handle;
