@@ -169,6 +169,10 @@ void TestAnswers::checkTheUserAskedForAlwaysAnswers_data()
     QTest::newRow("server error") << "en"
                                   << QByteArray("HTTP/1.1 500 Oops\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
                                   << QStringLiteral("updateUnreachable");
+    QTest::newRow("newer but offered in clear")
+        << "en"
+        << UpdateServer::ok("{\"version\":[{\"versionName\":\"999.0.0.0\",\"download\":\"http://h/setup.exe\"}]}")
+        << QStringLiteral("updateUnreadable");
     QTest::newRow("not an update description") << "en" << UpdateServer::ok("<html>hello</html>")
                                                << QStringLiteral("updateUnreadable");
 }

@@ -168,6 +168,13 @@ void TestDeviceControl::selectedKeyIsNamed()
     QVERIFY(!named->isHidden());
     const QString layer = edit.control()->findChild<QPushButton *>(QStringLiteral("btnTab1"))->text();
     QCOMPARE(named->text(), langText(QStringLiteral("selectedKey")).arg(QStringLiteral("S"), layer));
+    // A language switch renames it at once.
+    for (const QString &code : {QStringLiteral("en"), QStringLiteral("zh")}) {
+        edit.control()->setLanguage(Language::languageText(code), code);
+        QCOMPARE(named->text(),
+            langText(Language::languageText(code), QStringLiteral("selectedKey"))
+                .arg(QStringLiteral("S"), langText(Language::languageText(code), QStringLiteral("default"))));
+    }
     edit.clickKey(keyS);
     QVERIFY(named->isHidden());
 }

@@ -260,6 +260,7 @@ void TestWriteDialog::unreadableFileIsTold()
     QVERIFY(child<QLabel>("labStatus")->isVisible());
     QVERIFY2(status().startsWith(QStringLiteral("Could not read the file")), qPrintable(status()));
     QVERIFY2(status().contains(path), qPrintable(status()));
+    QVERIFY2(status().endsWith(QStringLiteral("It is not an image file built by this program.")), qPrintable(status()));
     QCOMPARE(keyboard()->reportCount(Exchange::Erase), 0);
     QVERIFY(child<QPushButton>("btnOk")->isEnabled());
 }

@@ -530,12 +530,14 @@ void MainWindow::startUpdateCheck(bool userAsked)
     auto *thread = new VersionThread;
     connect(thread, &VersionThread::request, this,
         [this, userAsked](const QString &version, const QString &url, const QString &sha256) {
+            const UpdateDialog *before = m_updateDialog;
             httpRequest(version, url, sha256);
             // The check at start-up stays silent unless there is something to offer; one the
             // user asked for always answers.
-            if (!userAsked || VersionCompare::isNewer(version, VersionCompare::applicationVersion()))
+            if (!userAsked || m_updateDialog != before)
                 return;
-            if (version.isEmpty())
+            // A newer version whose installer address is refused counts as an unreadable answer.
+            if (version.isEmpty() || VersionCompare::isNewer(version, VersionCompare::applicationVersion()))
                 answerUpdateCheck(text(QStringLiteral("updateUnreadable")));
             else
                 answerUpdateCheck(

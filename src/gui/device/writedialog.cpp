@@ -5,11 +5,13 @@
 #include "device/datathread.h"
 #include "device/keyboardaccess.h"
 #include "shell/language.h"
+#include "shell/trace.h"
 #include "ui_writedialog.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -172,7 +174,11 @@ void WriteDialog::on_btnOk_clicked()
         const HdFile::ReadResult file = HdFile::read(fileName);
         if (!file.ok) {
             // A file that is not an image must not look like a keyboard that is missing.
-            showStatus(text(QStringLiteral("readFail")) + file.error);
+            // The reason in the user's language; the technical detail goes to the trace.
+            ZELT_TRACE(file.error);
+            showStatus(text(QStringLiteral("readFail")) + QLatin1Char(' ') + fileName
+                + (QFileInfo(fileName).isReadable() ? QLatin1Char('\n') + text(QStringLiteral("notAnImage"))
+                                                    : QString()));
             return;
         }
         startDownload(file.image.bytes(), file.device);

@@ -245,6 +245,8 @@ void DeviceControl::applyTexts()
     m_lightView->retranslate();
     m_winlockView->retranslate();
     m_deviceView->setMacros(m_macros);
+    if (m_keySelected)
+        showSelection();
 }
 
 void DeviceControl::reloadMacros()
