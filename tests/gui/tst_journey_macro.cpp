@@ -353,14 +353,20 @@ void TestJourneyMacro::keyboardMovesTheRowThePageActsOn()
 
 void TestJourneyMacro::recordingEndsWithThePage_data()
 {
-    QTest::addColumn<bool>("quit");
-    QTest::newRow("another page") << false;
-    QTest::newRow("the program quits") << true;
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("another page") << "page"
+                                  << "A+ A- Q+ Q- W+ Left+ Left- W-";
+    QTest::newRow("the program quits") << "quit"
+                                       << "A+ A- Q+ Q- W+ W-";
+    QTest::newRow("an undo") << "undo"
+                             << "A+ A-";
 }
 
 void TestJourneyMacro::recordingEndsWithThePage()
 {
-    QFETCH(bool, quit);
+    QFETCH(QString, end);
+    QFETCH(QString, kept);
     writeStore({macro(1, QStringLiteral("Greeting"), QStringLiteral("A+ A-"))});
     openWindow();
     clickRow(macroList(), 0);
@@ -368,23 +374,27 @@ void TestJourneyMacro::recordingEndsWithThePage()
     tap(Qt::Key_Q, 24);
     key(QEvent::KeyPress, Qt::Key_W, 25); // still held when the recording ends
     QCOMPARE(m_page->events().size(), 5);
-    if (quit) {
+    if (end == QLatin1String("quit")) {
         QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
+    } else if (end == QLatin1String("undo")) {
+        m_page->editor()->undo();
     } else {
+        // Leaving by a click records that click like any other.
         auto *welcome = m_window->findChild<QPushButton *>(QStringLiteral("btnWelcome"));
         QTest::mouseClick(welcome, Qt::LeftButton);
         QTRY_VERIFY(!m_page->isVisible());
     }
     QVERIFY(!m_page->isRecording());
     QVERIFY(m_window->recording().isEmpty());
-    // What was recorded is kept, and the held key is released at the end. Leaving by a click
-    // records that click like any other.
-    const QString recorded = states(stored().at(0).events());
-    if (quit)
-        QCOMPARE(recorded, QStringLiteral("A+ A- Q+ Q- W+ W-"));
-    else
-        QCOMPARE(recorded, QStringLiteral("A+ A- Q+ Q- W+ Left+ Left- W-"));
-    QCOMPARE(m_page->editor()->undoName(), QStringLiteral("Record Greeting"));
+    // What was recorded is kept as one step, the held key released at its end; an undo takes
+    // that step back.
+    QCOMPARE(states(stored().at(0).events()), kept);
+    if (end == QLatin1String("undo")) {
+        QCOMPARE(m_page->editor()->redoName(), QStringLiteral("Record Greeting"));
+        verifyPageShowsStore();
+    } else {
+        QCOMPARE(m_page->editor()->undoName(), QStringLiteral("Record Greeting"));
+    }
     // Keys are no longer captured.
     const QByteArray saved = storeBytes();
     tap(Qt::Key_E, 26);

@@ -235,7 +235,7 @@ void TestPageMacro::importAndExport()
     const QString broken = exchange.filePath(QStringLiteral("broken.hm"));
     TestSupport::writeAll(broken, "<Parameters><macro");
     QVERIFY(!m_page->importMacroFile(broken));
-    QVERIFY(!m_page->statusText().isEmpty());
+    QVERIFY2(m_page->statusText().contains(broken), qPrintable(m_page->statusText()));
     QCOMPARE(stored(), macros);
 }
 

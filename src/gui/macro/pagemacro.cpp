@@ -368,10 +368,11 @@ void PageMacro::on_macroImport_clicked()
 
 bool PageMacro::importMacroFile(const QString &path)
 {
-    const std::optional<Macro> macro = MacroStore::importMacro(path);
+    ReadError error;
+    const std::optional<Macro> macro = MacroStore::loadMacroExchange(path, &error);
     if (!macro) {
-        Trace::line("pagemacro", __LINE__, QStringLiteral("import macro failed: ") + path);
-        showStatus(text(QStringLiteral("importFail")) + QLatin1Char(' ') + QDir::toNativeSeparators(path));
+        Trace::line("pagemacro", __LINE__, QStringLiteral("import macro failed: ") + error.text());
+        showStatus(text(QStringLiteral("readFail")) + QLatin1Char(' ') + error.text());
         return false;
     }
     finishRecording();
