@@ -41,6 +41,7 @@ private slots:
     void deletingAMacroKeysPlayAsksFirst();
     void eventEditingKeepsPairsWhole();
     void eventCountAndRecordingLimit();
+    void overLongMacroIsMarkedWhereItIsBound();
 
 private:
     void openWindow();
@@ -560,6 +561,31 @@ void TestJourneyMacro::eventCountAndRecordingLimit()
     click("btnRecord");
     QVERIFY(!m_page->isRecording());
     QVERIFY(!m_page->statusText().isEmpty());
+}
+
+void TestJourneyMacro::overLongMacroIsMarkedWhereItIsBound()
+{
+    const int limit = MacroRules::maxEvents();
+    QString events;
+    for (int i = 0; i < (limit + 1) / 2; ++i)
+        events += QStringLiteral("C+ C- ");
+    writeStore({macro(1, QStringLiteral("Long"), events),
+        macro(2, QStringLiteral("Short"), QStringLiteral("A+ A-"))});
+    openWindow();
+    clickRow(macroList(), 0);
+    QCOMPARE(m_page->eventCountText(), QStringLiteral("%1/%2").arg(limit + 1).arg(limit));
+
+    // The key editor's macro list marks the macro the keyboard cannot hold.
+    m_window->on_pageWelcome_openProject(
+        QDir(DataPaths::projectFolder()).filePath(QStringLiteral("Tamor_68.zelt")));
+    QVERIFY(m_window->isProjectOpen());
+    QComboBox *box = nullptr;
+    QTRY_VERIFY((box = m_window->findChild<QComboBox *>(QStringLiteral("boxMacro"))));
+    QCOMPARE(box->count(), 2);
+    const QString warning = box->itemData(0, Qt::ToolTipRole).toString();
+    QVERIFY2(warning.contains(QStringLiteral("Long has %1 events").arg(limit + 1)), qPrintable(warning));
+    QVERIFY(box->itemData(0, Qt::ForegroundRole).isValid());
+    QVERIFY(!box->itemData(1, Qt::ToolTipRole).isValid());
 }
 
 QTEST_MAIN(TestJourneyMacro)
