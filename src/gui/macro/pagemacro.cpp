@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QIntValidator>
 #include <QListWidgetItem>
 #include <QMouseEvent>
 #include <QScrollBar>
