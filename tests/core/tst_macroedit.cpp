@@ -246,7 +246,8 @@ void TestMacroEdit::uniqueName_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("free") << "Login" << QStringList {QStringLiteral("Macro1")} << "Login";
     QTest::newRow("taken") << "Login" << QStringList {QStringLiteral("Login")} << "Login (2)";
-    QTest::newRow("suffix taken too") << "Login" << QStringList {QStringLiteral("Login"), QStringLiteral("Login (2)")} << "Login (3)";
+    QTest::newRow("suffix taken too")
+        << "Login" << QStringList {QStringLiteral("Login"), QStringLiteral("Login (2)")} << "Login (3)";
 }
 
 void TestMacroEdit::uniqueName()
@@ -268,7 +269,8 @@ void TestMacroEdit::fitsImage()
     list.append(list.first());
     macro.setEvents(list);
     QVERIFY(!MacroRules::fitsImage(macro));
-    macro.setEvents({MacroEvent(70000, QStringLiteral("key"), QStringLiteral("A"), 65, QStringLiteral("down"))});
+    macro.setEvents(
+        {MacroEvent(70000, QStringLiteral("key"), QStringLiteral("A"), 65, QStringLiteral("down"))});
     QVERIFY(!MacroRules::fitsImage(macro));
 }
 
@@ -300,7 +302,8 @@ void TestMacroEdit::editorSavesEachStepAndTakesItBack()
     QVERIFY(editor.change(QStringLiteral("Add Macro1"), {macro(1, QStringLiteral("Macro1"))}));
     const QByteArray a = fileBytes(path);
     QCOMPARE(MacroStore::loadMacroFile(path), editor.macros());
-    QVERIFY(editor.change(QStringLiteral("Record Macro1"), {macro(1, QStringLiteral("Macro1"), QStringLiteral("A+ A-"))}));
+    QVERIFY(editor.change(
+        QStringLiteral("Record Macro1"), {macro(1, QStringLiteral("Macro1"), QStringLiteral("A+ A-"))}));
     const QByteArray b = fileBytes(path);
     QVERIFY(a != b);
     QCOMPARE(history.count(), 2);

@@ -235,7 +235,7 @@ void TestPageMacro::importAndExport()
     const QString broken = exchange.filePath(QStringLiteral("broken.hm"));
     TestSupport::writeAll(broken, "<Parameters><macro");
     QVERIFY(!m_page->importMacroFile(broken));
-    QVERIFY(!m_page->statusText().isEmpty());
+    QVERIFY2(m_page->statusText().contains(broken), qPrintable(m_page->statusText()));
     QCOMPARE(stored(), macros);
 }
 
@@ -505,13 +505,14 @@ void TestPageMacro::recordingNeedsAMacroAndSavesAtStop()
     click("btnRecord");
     QCOMPARE(stops.count(), 1);
     QCOMPARE(child<QPushButton>("btnRecord")->text(), QStringLiteral("Record"));
-    // New events follow the ones the macro had.
-    QCOMPARE(states(stored().at(0).events()), QStringLiteral("A+ A- B+ Middle+"));
-    QCOMPARE(stored().at(0).events().at(3).keyCode(), 242);
+    // New events follow the ones the macro had; what was still held is released at the end.
+    QCOMPARE(states(stored().at(0).events()), QStringLiteral("A+ A- B+ Middle+ Middle- B-"));
+    QCOMPARE(stored().at(0).events().at(4).keyCode(), 242);
+    QCOMPARE(eventList()->count(), 6);
 
     // Not recording: events are not taken.
     m_page->addKeyEvent(QStringLiteral("key"), KeyTable::keyByVk(67), QStringLiteral("down"));
-    QCOMPARE(m_page->events().size(), 4);
+    QCOMPARE(m_page->events().size(), 6);
 }
 
 void TestPageMacro::failedSaveIsShown()

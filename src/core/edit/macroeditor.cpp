@@ -3,6 +3,7 @@
 #include "macro/macrostore.h"
 #include "model/modelrules.h"
 #include "shell/trace.h"
+#include "shell/unreadablecopy.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,11 +16,15 @@ bool MacroEditor::open(const QString &path)
     m_readError = ReadError();
     m_unreadable = false;
     m_keptCopy.clear();
-    m_macros = MacroStore::loadMacroFile(path);
+    const std::optional<QList<Macro>> macros = MacroStore::loadMacroStore(path, &m_readError);
+    m_macros = macros.value_or(QList<Macro>());
+    m_unreadable = !macros.has_value();
+    if (m_unreadable)
+        Trace::line("macroeditor", __LINE__, QStringLiteral("macro store unreadable: ") + m_readError.text());
     m_history.clear();
     emit changed();
     emit historyChanged();
-    return !m_readError.isSet();
+    return !m_unreadable;
 }
 
 int MacroEditor::rowOf(int macroIndex) const
@@ -87,6 +92,19 @@ bool MacroEditor::save()
 {
     if (m_path.isEmpty())
         return false;
+    if (m_unreadable) {
+        // The user's bytes go aside first; without a copy the store is not written over.
+        QString reason;
+        m_keptCopy = UnreadableCopy::keep(m_path, &reason);
+        if (m_keptCopy.isEmpty()) {
+            Trace::line(
+                "macroeditor", __LINE__, QStringLiteral("no copy of the unreadable store: ") + reason);
+            emit saveFailed(m_path);
+            return false;
+        }
+        m_unreadable = false;
+        emit unreadableKept(m_keptCopy);
+    }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     if (!MacroStore::saveMacros(m_path, m_macros)) {
         Trace::line("macroeditor", __LINE__, QStringLiteral("open for add error!"));

@@ -75,6 +75,8 @@ signals:
     void changed();
     // The store at path could not be written; the table in memory keeps the change.
     void saveFailed(QString path);
+    // The unreadable store was copied to copyPath, just before it was first written over.
+    void unreadableKept(QString copyPath);
     // Comes before an undo or redo, so that a view can first hand over work in progress
     // (a recording) as a step of its own.
     void aboutToRestore();

@@ -114,6 +114,9 @@ bool MainWindow::hookMouse(int message)
 void MainWindow::on_pageMacro_recordStart(const QString &type)
 {
     ZELT_TRACE(QStringLiteral("开始录制宏命令"));
+    // A key whose release came after the last capture ended is not held any more: its next
+    // press is a new key, not a repeat.
+    lastKey = -1;
     recordingMode = type;
     inputCapture->start(type);
 }

@@ -6,6 +6,7 @@
 #include "keys/functioncatalogue.h"
 #include "keysetview.h"
 #include "lightview.h"
+#include "macro/macrorules.h"
 #include "macro/macrostore.h"
 #include "mediaview.h"
 #include "mouseview.h"
@@ -259,8 +260,20 @@ void DeviceControl::reloadMacros()
 void DeviceControl::fillMacroBox()
 {
     m_boxMacro->clear();
-    for (const Macro &macro : qAsConst(m_macros))
+    for (const Macro &macro : qAsConst(m_macros)) {
         m_boxMacro->addItem(macro.name());
+        // A macro the keyboard cannot hold is marked where it is bound, before Download refuses it.
+        if (!MacroRules::fitsImage(macro)) {
+            const int row = m_boxMacro->count() - 1;
+            m_boxMacro->setItemData(row, QColor(197, 48, 48), Qt::ForegroundRole);
+            m_boxMacro->setItemData(row,
+                langText(QStringLiteral("macroTooLong"))
+                    .arg(macro.name())
+                    .arg(macro.events().size())
+                    .arg(MacroRules::maxEvents()),
+                Qt::ToolTipRole);
+        }
+    }
     const bool macroKey = m_keySelected && m_currentKey.mode() == MacroKey;
     m_boxMacro->setCurrentIndex(
         macroKey ? KeyAssign::macroPosition(m_macros, m_currentKey.value().toInt()) : -1);

@@ -1,11 +1,11 @@
 #include "macrorecorditem.h"
 
 #include "macro/recordingdelay.h"
+#include "rangevalidator.h"
 #include "shell/language.h"
 #include "ui_macrorecorditem.h"
 
 #include <QIcon>
-#include <QIntValidator>
 
 namespace {
 
@@ -32,7 +32,7 @@ QString mouseCaptionKey(const QString &button)
 MacroRecordItem::MacroRecordItem(QWidget *parent) : QWidget(parent), ui(new Ui::MacroRecordItem)
 {
     ui->setupUi(this);
-    ui->delayEdit->setValidator(new QIntValidator(0, RecordingDelay::maxDelay, ui->delayEdit));
+    ui->delayEdit->setValidator(new RangeValidator(0, RecordingDelay::maxDelay, ui->delayEdit));
     setScale(1.0);
     showLabels();
 }
@@ -75,6 +75,8 @@ void MacroRecordItem::setEvent(const MacroEvent &event, const QSettings *languag
     ui->labState->setToolTip(event.state());
     ui->labDelay->setText(QString::number(event.delay()) + QStringLiteral(" ms"));
     ui->delayEdit->setText(QString::number(event.delay()));
+    ui->delayEdit->setToolTip(
+        langText(languageText, QStringLiteral("delayRange")).arg(0).arg(RecordingDelay::maxDelay));
     ui->labCode->setText(QString::number(event.keyCode()));
 }
 

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QIntValidator>
 #include <QListWidgetItem>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -73,6 +72,10 @@ PageMacro::PageMacro(QWidget *parent) : QWidget(parent), ui(new Ui::PageMacro)
     m_editor = new MacroEditor(this);
     connect(m_editor, &MacroEditor::changed, this, &PageMacro::showTable);
     connect(m_editor, &MacroEditor::saveFailed, this, &PageMacro::reportSaveFailed);
+    connect(m_editor, &MacroEditor::unreadableKept, this, [this](const QString &copy) {
+        m_keptNotice
+            = text(QStringLiteral("macroStoreKept")) + QLatin1Char(' ') + QDir::toNativeSeparators(copy);
+    });
     connect(m_editor, &MacroEditor::aboutToRestore, this, [this] {
         finishRecording();
         stopKeyCapture();
@@ -341,7 +344,8 @@ void PageMacro::on_macroDelete_clicked()
     const QStringList users = m_editor->macroUsers(macro.index());
     if (!users.isEmpty()) {
         const QString question = text(QStringLiteral("macroInUse")).arg(macro.name()) + QLatin1Char('\n')
-            + users.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + text(QStringLiteral("macroDeleteAnyway"));
+            + users.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+            + text(QStringLiteral("macroDeleteAnyway"));
         if (!ShellPrompts::question(this, text(QStringLiteral("warning")), question))
             return;
     }
@@ -363,10 +367,11 @@ void PageMacro::on_macroImport_clicked()
 
 bool PageMacro::importMacroFile(const QString &path)
 {
-    const std::optional<Macro> macro = MacroStore::importMacro(path);
+    ReadError error;
+    const std::optional<Macro> macro = MacroStore::loadMacroExchange(path, &error);
     if (!macro) {
-        Trace::line("pagemacro", __LINE__, QStringLiteral("import macro failed: ") + path);
-        showStatus(text(QStringLiteral("importFail")) + QLatin1Char(' ') + QDir::toNativeSeparators(path));
+        Trace::line("pagemacro", __LINE__, QStringLiteral("import macro failed: ") + error.text());
+        showStatus(text(QStringLiteral("readFail")) + QLatin1Char(' ') + error.text());
         return false;
     }
     finishRecording();
@@ -508,9 +513,14 @@ void PageMacro::on_macroItemList_clicked(const QModelIndex &index)
 
 void PageMacro::currentEventChanged(const QModelIndex &current)
 {
-    if (!m_syncingSelection && current.isValid() && current.row() != m_selectedEvent
-        && ui->macroItemList->selectionModel()->isSelected(current))
-        selectEvent(current.row());
+    if (m_syncingSelection || !current.isValid() || current.row() == m_selectedEvent
+        || !ui->macroItemList->selectionModel()->isSelected(current))
+        return;
+    selectEvent(current.row());
+    // The view applies the key's own selection after telling of the new row; the partner's row
+    // is selected again once it has.
+    QMetaObject::invokeMethod(
+        this, [this] { selectEvent(m_selectedEvent); }, Qt::QueuedConnection);
 }
 
 void PageMacro::selectEvent(int row)
@@ -779,9 +789,18 @@ void PageMacro::finishRecording()
 {
     if (!m_recording)
         return;
+    // A key still held when the recording ends (the page left, the program quitting, the
+    // macro full) is released in the macro too, or the keyboard would play it held down.
+    const QList<MacroEvent> held = heldKeys();
+    for (auto it = held.crbegin(); it != held.crend(); ++it) {
+        const MacroEvent release(0, it->type(), it->name(), it->keyCode(), QStringLiteral("up"));
+        m_events.append(release);
+        appendEventRow(release);
+    }
     m_recording = false;
     emit recordStop();
     showRecordButton();
+    showEventCounts();
     if (m_events.count() > m_recordStart)
         commitEvents(QStringLiteral("stepRecord"));
 }
@@ -802,6 +821,13 @@ void PageMacro::addKeyEvent(const QString &type, const KeyCode &key, const QStri
         ui->macroItemList->scrollToBottom();
         return;
     }
+    // A press is taken only when its release will fit as well, with the releases of every key
+    // still held: the keyboard must never play a key that stays down.
+    const bool press = state == QLatin1String("down");
+    if (press && m_events.count() + heldKeys().size() + 2 > MacroRules::maxEvents()) {
+        stopAtLimit();
+        return;
+    }
     const int delay
         = RecordingDelay::delayFor(delayOption(), m_firstEvent, m_clock.elapsed(), ui->lineEdit3->text());
     m_firstEvent = false;
@@ -810,14 +836,13 @@ void PageMacro::addKeyEvent(const QString &type, const KeyCode &key, const QStri
     m_events.append(event);
     appendEventRow(event);
     ui->macroItemList->scrollToBottom();
-    releaseHeldKeys();
     showEventCounts();
+    if (m_events.count() + heldKeys().size() >= MacroRules::maxEvents())
+        stopAtLimit();
 }
 
-void PageMacro::releaseHeldKeys()
+QList<MacroEvent> PageMacro::heldKeys() const
 {
-    // Keys pressed and not yet released while recording: their releases must still fit, or
-    // the keyboard would play a key that stays down.
     QList<MacroEvent> held;
     const QList<MacroEvent> recorded = recordedEvents();
     for (const MacroEvent &event : recorded) {
@@ -829,13 +854,11 @@ void PageMacro::releaseHeldKeys()
             held.erase(std::remove_if(held.begin(), held.end(), same), held.end());
         }
     }
-    if (m_events.count() + held.size() < MacroRules::maxEvents())
-        return;
-    for (auto it = held.crbegin(); it != held.crend(); ++it) {
-        const MacroEvent release(0, it->type(), it->name(), it->keyCode(), QStringLiteral("up"));
-        m_events.append(release);
-        appendEventRow(release);
-    }
+    return held;
+}
+
+void PageMacro::stopAtLimit()
+{
     ui->macroItemList->scrollToBottom();
     finishRecording();
     showStatus(text(QStringLiteral("recordLimit")).arg(MacroRules::maxEvents()));
@@ -882,9 +905,12 @@ void PageMacro::showStatus(const QString &message)
 bool PageMacro::changeTable(const QString &stepName, const QList<Macro> &table)
 {
     const bool saved = m_editor->change(stepName, table);
-    // A notice of an earlier failure is out of date once the store has been written.
-    if (saved && !m_editor->readError().isSet())
-        showStatus(QString());
+    // A notice of an earlier failure is out of date once the store has been written; where
+    // the unreadable store went is told once, with the change that wrote over it.
+    if (saved) {
+        showStatus(m_keptNotice);
+        m_keptNotice.clear();
+    }
     return saved;
 }
 

@@ -121,7 +121,10 @@ private:
     void showProperties();
     void showKeyField(bool mouse);
     void finishRecording();
-    void releaseHeldKeys();
+    // Keys pressed and not yet released in the recording so far.
+    QList<MacroEvent> heldKeys() const;
+    // Ends a recording that filled the macro and tells the user.
+    void stopAtLimit();
     void startKeyCapture();
     void stopKeyCapture();
     void applyKey(const QString &type, const QString &name, int keyCode);
@@ -147,6 +150,7 @@ private:
     int m_selectedMacro = -1;
     int m_selectedIndex = 0;
     bool m_syncingSelection = false; // the page itself moves the views' selection
+    QString m_keptNotice; // where the unreadable store was copied, until the user is told
     MacroEventList m_events;
     int m_selectedEvent = -1;
     bool m_recording = false;
