@@ -15,11 +15,18 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = FuzzSupport::writeInput(data, size);
-    const QList<Macro> macros = MacroStore::loadMacroFile(path);
-    const std::optional<Macro> imported = MacroStore::importMacro(path);
-    if (imported.has_value() != !macros.isEmpty())
+    ReadError storeError;
+    const std::optional<QList<Macro>> store = MacroStore::loadMacroStore(path, &storeError);
+    ReadError exchangeError;
+    const std::optional<Macro> imported = MacroStore::loadMacroExchange(path, &exchangeError);
+    if (store.has_value() == storeError.isSet() || imported.has_value() == exchangeError.isSet())
+        FuzzSupport::fail("a reader's verdict and its reason disagree");
+    // The store refuses more (a macro index twice, too many macros) than the exchange reader,
+    // which takes only the first macro; a store it reads has that first macro.
+    const QList<Macro> macros = store.value_or(QList<Macro>());
+    if (store && imported.has_value() != !macros.isEmpty())
         FuzzSupport::fail("the store and the exchange reader disagree on the first macro");
-    if (imported
+    if (store && imported
         && (imported->name() != macros.first().name() || imported->events() != macros.first().events()))
         FuzzSupport::fail("the exchange reader read another first macro");
 

@@ -14,6 +14,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = FuzzSupport::writeInput(data, size);
+    ReadError error;
+    const std::optional<Matching> loaded = XmlStore::loadMatching(path, &error);
+    if (loaded.has_value() == error.isSet())
+        FuzzSupport::fail("the reader's verdict and its reason disagree", error.text());
     const Matching matching = XmlStore::readMatching(path);
     if (matching.path() != path)
         FuzzSupport::fail("the model lost its file path");

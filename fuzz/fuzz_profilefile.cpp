@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::optional<Profile> profile = XmlStore::readProfileFile(FuzzSupport::writeInput(data, size));
+    ReadError error;
+    const std::optional<Profile> profile = XmlStore::loadProfileFile(FuzzSupport::writeInput(data, size), &error);
+    if (profile.has_value() == error.isSet())
+        FuzzSupport::fail("the reader's verdict and its reason disagree", error.text());
     if (!profile)
         return 0;
     if (profile->index() != 0)

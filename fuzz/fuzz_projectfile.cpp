@@ -30,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Project listed;
     listed.setDevice(QStringLiteral("VARNOK Tamor"));
     listed.setPath(FuzzSupport::writeInput(data, size));
+    ReadError error;
+    const std::optional<Project> loaded = XmlStore::loadProject(listed, &error);
+    if (loaded.has_value() == error.isSet() || (error.isSet() && error.path != listed.path()))
+        FuzzSupport::fail("the reader's verdict and its reason disagree", error.text());
+    // Open Project reads the summary through the DOM; it must survive the same input.
+    XmlStore::readRoot(listed.path());
     const Project project = XmlStore::readProject(listed);
 
     Compiler compiler;

@@ -19,7 +19,7 @@ struct Element
 };
 
 // The reference: every start element in document order with its depth, or nothing when Qt's
-// reader rejects the document (or it holds no element).
+// reader rejects the document, it holds no element or it nests deeper than our readers allow.
 bool referenceParse(const QByteArray &bytes, QVector<Element> *elements)
 {
     QXmlStreamReader reader(bytes);
@@ -28,6 +28,8 @@ bool referenceParse(const QByteArray &bytes, QVector<Element> *elements)
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
+            if (depth >= XmlTree::maxDepth)
+                return false;
             elements->append({reader.qualifiedName().toString(), reader.attributes(), depth});
             ++depth;
         } else if (token == QXmlStreamReader::EndElement) {
@@ -76,7 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = FuzzSupport::bytes(data, size);
     XmlTree tree;
-    const bool accepted = tree.parse(input);
+    ReadError error;
+    const bool accepted = tree.parse(input, &error);
+    if (accepted == error.isSet())
+        FuzzSupport::fail("the parser's verdict and its reason disagree", error.reason);
     QVector<Element> reference;
     const bool referenceAccepted = referenceParse(QByteArray(input.constData(), input.size()), &reference);
     if (accepted != referenceAccepted)
@@ -89,11 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
 
+    // Accepted documents nest no deeper than maxDepth, so the recursion here is bounded.
     QVector<QPair<XmlNode, int>> nodes;
-    if (reference.size() < 2000)
-        collect(tree.root(), 0, &nodes);
-    else
-        return 0; // deep documents would only recurse here
+    collect(tree.root(), 0, &nodes);
     if (nodes.size() != reference.size())
         FuzzSupport::fail(
             "element count differs", QStringLiteral("%1 / %2").arg(nodes.size()).arg(reference.size()));

@@ -62,6 +62,7 @@ private slots:
     void nestingWithinTheLimitIsRead();
     void countsIdsAndNamesAreBounded_data();
     void countsIdsAndNamesAreBounded();
+    void writtenNamesAlwaysReadBack();
     void startupListThatCannotBeReadGivesDefaultsAndSaysWhy();
     void domDocumentIsVettedFirst();
     void keptCopyHoldsTheBytesUnderAFreeName();
@@ -270,6 +271,37 @@ void TestReaders::countsIdsAndNamesAreBounded()
         return;
     }
     QFAIL("no such reader");
+}
+
+void TestReaders::writtenNamesAlwaysReadBack()
+{
+    QTemporaryDir dir;
+    const QString typed = QStringLiteral("a\x1b[2J\tb\u0085") + QString(2000, QLatin1Char('n'));
+    const QString plain = QString(QStringLiteral("a [2J b ") + QString(2000, QLatin1Char('n'))).left(XmlChecker::maxNameLength);
+    Project project;
+    project.setPath(dir.filePath(QStringLiteral("p.zelt")));
+    project.setName(typed);
+    Profile profile;
+    profile.setIndex(1);
+    profile.setName(typed);
+    project.setProfiles({profile});
+    QVERIFY(XmlStore::writeProject(project));
+    ReadError error;
+    const std::optional<Project> read = XmlStore::loadProject(project, &error);
+    QVERIFY2(read, qPrintable(error.text()));
+    QCOMPARE(read->name(), plain);
+    QCOMPARE(read->profiles().at(0).name(), plain);
+
+    Macro macro;
+    macro.setIndex(1);
+    macro.setName(typed);
+    macro.setEvents({MacroEvent(1, QStringLiteral("key"), typed, 65, QStringLiteral("down"))});
+    const QString store = dir.filePath(QStringLiteral("macro.xml"));
+    QVERIFY(MacroStore::saveMacros(store, {macro}));
+    const std::optional<QList<Macro>> macros = MacroStore::loadMacroStore(store, &error);
+    QVERIFY2(macros, qPrintable(error.text()));
+    QCOMPARE(macros->at(0).name(), plain);
+    QCOMPARE(macros->at(0).events().at(0).name(), plain);
 }
 
 void TestReaders::startupListThatCannotBeReadGivesDefaultsAndSaysWhy()

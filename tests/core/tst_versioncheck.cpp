@@ -2,6 +2,7 @@
 #include "shell/updatedownload.h"
 #include "shell/versioncompare.h"
 #include "shell/versionthread.h"
+#include "streamingserver.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -93,6 +94,9 @@ private slots:
     void download_data();
     void download();
     void downloadRefusesPlainHttpElsewhere();
+    void hostileServersAreCutOff_data();
+    void hostileServersAreCutOff();
+    void downloadCanBeCancelledWhileItRuns();
 };
 
 void TestVersionCheck::compare_data()
@@ -336,6 +340,74 @@ void TestVersionCheck::downloadRefusesPlainHttpElsewhere()
     UpdateDownload download;
     QVERIFY(!download.start(QUrl(QStringLiteral("http://192.0.2.1/setup.exe")), folder.path(), QString()));
     QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+
+void TestVersionCheck::hostileServersAreCutOff_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("reason");
+    const QByteArray endless = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+    const QByteArray announced = "HTTP/1.1 200 OK\r\nContent-Length: 500000\r\n\r\n";
+    QTest::newRow("endless stream") << endless << QByteArray(64 * 1024, 'e') << 1 << -1 << "file too large";
+    QTest::newRow("larger than allowed, announced")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n\r\n") << QByteArray("x") << 1000 << 1
+        << "file too large";
+    QTest::newRow("trickle") << announced << QByteArray("t") << 50 << -1 << "took too long";
+    QTest::newRow("stall") << announced << QByteArray() << 50 << 0 << "the server stopped sending";
+}
+
+// The update check and the download end on an endless, trickling or silent server within their
+// limits, holding little in memory and leaving nothing on disk.
+void TestVersionCheck::hostileServersAreCutOff()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, chunk);
+    QFETCH(int, intervalMs);
+    QFETCH(int, count);
+    QFETCH(QString, reason);
+    StreamingServer server(head, chunk, intervalMs, count);
+
+    VersionThread check(QUrl(server.url(QStringLiteral("/zelt/update.html"))));
+    check.setTimeout(1500);
+    QSignalSpy offers(&check, &VersionThread::request);
+    QSignalSpy checked(&check, &QThread::finished);
+    check.start();
+    QVERIFY(checked.wait(10000));
+    QCoreApplication::processEvents();
+    QCOMPARE(offers.count(), 0);
+
+    QTemporaryDir folder;
+    UpdateDownload download;
+    download.setLimits(1024 * 1024, 1500, 700);
+    QSignalSpy finished(&download, &UpdateDownload::finished);
+    QVERIFY(download.start(QUrl(server.url(QStringLiteral("/setup.bin"))), folder.path(), QString()));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(download.errorText(), reason);
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // The server was read only a little past the limit: the reader holds back, not buffers.
+    QVERIFY2(server.sent() < 64 * 1024 * 1024, qPrintable(QString::number(server.sent())));
+}
+
+void TestVersionCheck::downloadCanBeCancelledWhileItRuns()
+{
+    StreamingServer server("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n", "c", 100, -1);
+    QTemporaryDir folder;
+    UpdateDownload download;
+    QSignalSpy finished(&download, &UpdateDownload::finished);
+    QVERIFY(download.start(QUrl(server.url(QStringLiteral("/setup.bin"))), folder.path(), QString()));
+    QTest::qWait(300);
+    QVERIFY(download.isRunning());
+    download.cancel();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(download.errorText(), QStringLiteral("cancelled"));
+    QVERIFY(!download.isRunning());
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestVersionCheck)

@@ -2,6 +2,7 @@
 #include "app/guidedialog.h"
 #include "app/mainwindow.h"
 #include "app/updatedialog.h"
+#include "streamingserver.h"
 #include "shell/datapaths.h"
 #include "shell/language.h"
 #include "testsupport.h"
@@ -68,6 +69,7 @@ private slots:
     void aboutShowsVersion();
     void updateDownloadStartsOnlyWholeFiles_data();
     void updateDownloadStartsOnlyWholeFiles();
+    void cancelEndsATrickleAtOnce();
 };
 
 void TestGuide::initTestCase()
@@ -233,6 +235,31 @@ void TestGuide::updateDownloadStartsOnlyWholeFiles()
         QVERIFY(dialog.isVisible());
         QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
     }
+}
+
+// A server that trickles keeps the bar near 0 %; Cancel must still end it and leave nothing.
+void TestGuide::cancelEndsATrickleAtOnce()
+{
+    StreamingServer server("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", "t", 100, -1);
+    QTemporaryDir folder;
+    UpdateDialog dialog;
+    QStringList launched;
+    dialog.setLauncher([&launched](const QString &file) {
+        launched.append(file);
+        return true;
+    });
+    dialog.setTargetFolder(folder.path());
+    dialog.setUrl(server.url(QStringLiteral("/files/setup.run")));
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    QTest::qWait(300);
+    auto *cancel = dialog.findChild<QPushButton *>(QStringLiteral("btnCancel"));
+    QVERIFY(cancel->isEnabled());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QTest::qWait(200);
+    QVERIFY(launched.isEmpty());
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_MAIN(TestGuide)

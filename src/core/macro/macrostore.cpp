@@ -13,7 +13,7 @@ XmlElement eventElement(const MacroEvent &event)
     XmlElement item("item");
     item.setAttribute("delay", event.delay());
     item.setAttribute("type", event.type());
-    item.setAttribute("name", event.name());
+    item.setAttribute("name", XmlChecker::plainName(event.name()));
     item.setAttribute("keyCode", event.keyCode());
     item.setAttribute("state", event.state());
     return item;
@@ -24,7 +24,7 @@ XmlElement macroElement(const Macro &macro, bool withIndex)
     XmlElement element("macro");
     if (withIndex)
         element.setAttribute("index", macro.index());
-    element.setAttribute("name", macro.name());
+    element.setAttribute("name", XmlChecker::plainName(macro.name()));
     for (const MacroEvent &event : macro.events())
         element.appendChild(eventElement(event));
     return element;

@@ -210,7 +210,7 @@ XmlElement profileElement(const Profile &profile, bool withIndex)
     XmlElement element("profile");
     if (withIndex)
         element.setAttribute("index", profile.index());
-    element.setAttribute("name", profile.name());
+    element.setAttribute("name", XmlChecker::plainName(profile.name()));
     element.appendChild(layerElement("key1", profile.key1()));
     element.appendChild(layerElement("key2", profile.key2()));
     element.appendChild(layerElement("key3", profile.key3()));
@@ -257,8 +257,8 @@ bool writeProject(const Project &project)
 {
     XmlElement root("Parameters");
     root.setAttribute("current", project.current());
-    root.setAttribute("device", project.device());
-    root.setAttribute("name", project.name());
+    root.setAttribute("device", XmlChecker::plainName(project.device()));
+    root.setAttribute("name", XmlChecker::plainName(project.name()));
     root.setAttribute("p1", project.p1());
     root.setAttribute("p2", project.p2());
     root.setAttribute("p3", project.p3());
@@ -328,8 +328,8 @@ bool writeProjectList(const QString &path, const QList<Project> &projects)
     XmlElement root("project");
     for (const Project &project : projects) {
         XmlElement &item = root.appendChild(XmlElement("item"));
-        item.setAttribute("device", project.device());
-        item.setAttribute("name", project.name());
+        item.setAttribute("device", XmlChecker::plainName(project.device()));
+        item.setAttribute("name", XmlChecker::plainName(project.name()));
         item.setAttribute("path", project.path());
     }
     return writeDocument(path, root);
@@ -397,7 +397,7 @@ bool writeMatchingSummary(const QString &path, const QList<Matching> &matchings)
     XmlElement root("Parameters");
     for (const Matching &matching : matchings) {
         XmlElement &item = root.appendChild(XmlElement("item"));
-        item.setAttribute("device", matching.device());
+        item.setAttribute("device", XmlChecker::plainName(matching.device()));
         item.setAttribute("keyLight", matching.keyLight());
         item.setAttribute("stripLight", matching.stripLight());
         item.setAttribute("lamp", matching.lamp());

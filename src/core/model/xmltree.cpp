@@ -667,6 +667,19 @@ bool XmlChecker::fail(const XmlNode &node, const QString &reason)
     return false;
 }
 
+QString XmlChecker::plainName(const QString &name)
+{
+    QString plain = name.left(maxNameLength);
+    // A surrogate pair cut in half would not survive the UTF-8 of the file.
+    if (!plain.isEmpty() && QChar(plain.back()).isHighSurrogate())
+        plain.chop(1);
+    for (QChar &c : plain) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return plain;
+}
+
 bool XmlChecker::name(const XmlNode &node, const QString &name)
 {
     if (m_failed)

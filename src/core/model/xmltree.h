@@ -131,6 +131,10 @@ public:
 
     XmlChecker(const XmlTree &tree, ReadError *error) : m_tree(tree), m_error(error) { }
 
+    // The name as writers store it: control characters become blanks and the name is cut to
+    // maxNameLength, so that whatever was typed or pasted, the file written reads back.
+    static QString plainName(const QString &name);
+
     // At most maxNameLength characters and no control characters.
     bool name(const XmlNode &node, const QString &name);
     // count is the number of entries so far, this node's included.

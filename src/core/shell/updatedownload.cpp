@@ -12,8 +12,33 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 
-UpdateDownload::UpdateDownload(QObject *parent) : QObject(parent) { }
+UpdateDownload::UpdateDownload(QObject *parent) : QObject(parent), m_deadline(new QTimer(this))
+{
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] { abortWith(QStringLiteral("took too long")); });
+}
+
+void UpdateDownload::setLimits(qint64 bytes, int overall, int stall)
+{
+    m_maxBytes = bytes;
+    m_overallMs = overall;
+    m_stallMs = stall;
+}
+
+void UpdateDownload::abortWith(const QString &why)
+{
+    if (!m_reply)
+        return;
+    m_abortReason = why;
+    m_reply->abort(); // finished() follows at once and reports the reason
+}
+
+void UpdateDownload::cancel()
+{
+    abortWith(QStringLiteral("cancelled"));
+}
 
 UpdateDownload::~UpdateDownload()
 {
@@ -53,6 +78,7 @@ bool UpdateDownload::start(const QUrl &url, const QString &folder, const QString
     if (m_reply)
         return false;
     m_error.clear();
+    m_abortReason.clear();
     m_received = 0;
     m_writeFailed = false;
     if (!ShellSettings::isAllowedUrl(url)) {
@@ -79,8 +105,18 @@ bool UpdateDownload::start(const QUrl &url, const QString &folder, const QString
         m_manager = new QNetworkAccessManager(this);
     QNetworkRequest get(url);
     get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    get.setTransferTimeout(60000);
+    // The stall limit: no byte for this long ends the transfer.
+    get.setTransferTimeout(m_stallMs);
     m_reply = m_manager->get(get);
+    // Without a bound the network layer reads as fast as the server sends and keeps what the
+    // disk has not yet taken in memory.
+    m_reply->setReadBufferSize(bufferBytes);
+    m_deadline->start(m_overallMs);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > m_maxBytes)
+            abortWith(QStringLiteral("file too large"));
+    });
     connect(m_reply, &QNetworkReply::readyRead, this, &UpdateDownload::readyRead);
     connect(m_reply, &QNetworkReply::finished, this, &UpdateDownload::replyFinished);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &UpdateDownload::progress);
@@ -89,11 +125,12 @@ bool UpdateDownload::start(const QUrl &url, const QString &folder, const QString
 
 void UpdateDownload::readyRead()
 {
+    if (!m_reply || m_writeFailed)
+        return;
     const QByteArray chunk = m_reply->readAll();
     m_received += chunk.size();
-    if (m_received > maxBytes) {
-        m_writeFailed = true;
-        m_reply->abort();
+    if (m_received > m_maxBytes) {
+        abortWith(QStringLiteral("file too large"));
         return;
     }
     m_hash->addData(chunk);
@@ -104,13 +141,19 @@ void UpdateDownload::readyRead()
 void UpdateDownload::replyFinished()
 {
     QNetworkReply *reply = m_reply;
+    m_deadline->stop();
     reply->deleteLater();
-    if (reply->bytesAvailable() > 0 && !m_writeFailed)
+    if (m_abortReason.isEmpty() && reply->bytesAvailable() > 0 && !m_writeFailed)
         readyRead();
     m_reply = nullptr;
+    if (!m_abortReason.isEmpty())
+        return fail(m_abortReason);
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    // The transfer timeout ends a stalled transfer as a cancellation.
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        return fail(QStringLiteral("the server stopped sending"));
     if (reply->error() != QNetworkReply::NoError)
         return fail(reply->errorString());
     if (status != 200)
@@ -118,7 +161,7 @@ void UpdateDownload::replyFinished()
     if (!ShellSettings::isAllowedUrl(reply->url()))
         return fail(QStringLiteral("redirected to a refused address"));
     if (m_writeFailed)
-        return fail(m_received > maxBytes ? QStringLiteral("file too large") : m_file->errorString());
+        return fail(m_file->errorString());
     if (m_received == 0)
         return fail(QStringLiteral("empty file"));
     if (length.isValid() && length.toLongLong() != m_received)

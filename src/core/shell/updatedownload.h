@@ -8,11 +8,15 @@ class QCryptographicHash;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QSaveFile;
+class QTimer;
 
 // Downloads an installer into a folder and hands it over only when it arrived whole: the HTTP
 // status is 200, the byte count matches the announced length, and, when a checksum is known,
 // the SHA-256 matches. Until then the bytes live in a temporary file, so a failed or cut-off
 // download leaves nothing behind that could be started.
+// The download is bounded: at most maxBytes on disk and a small buffer in memory (the network
+// is read only as fast as the disk takes it), an overall time limit, and a stall limit for a
+// server that stops sending. cancel() ends it at any moment.
 class UpdateDownload : public QObject
 {
     Q_OBJECT
@@ -34,9 +38,18 @@ public:
     QString fileName() const { return m_fileName; }
     QString errorText() const { return m_error; }
     bool isRunning() const { return m_reply != nullptr; }
+    // Stops a running download; finished(false) follows with the reason "cancelled" and
+    // nothing is left behind.
+    void cancel();
 
     // Refuses bodies above this size; an installer is a few megabytes.
-    static constexpr qint64 maxBytes = 1024LL * 1024 * 1024;
+    static constexpr qint64 maxBytes = 256LL * 1024 * 1024;
+    // What the network layer may hold in memory at once.
+    static constexpr qint64 bufferBytes = 256 * 1024;
+    static constexpr int overallMs = 15 * 60 * 1000;
+    static constexpr int stallMs = 60 * 1000;
+    // For tests and special setups: other bounds for the next start().
+    void setLimits(qint64 bytes, int overall, int stall);
 
 signals:
     void progress(qint64 bytesRead, qint64 totalBytes);
@@ -48,6 +61,7 @@ private:
     void readyRead();
     void replyFinished();
     void fail(const QString &why);
+    void abortWith(const QString &why);
 
     QNetworkAccessManager *m_manager = nullptr;
     QNetworkReply *m_reply = nullptr;
@@ -58,4 +72,9 @@ private:
     QString m_error;
     qint64 m_received = 0;
     bool m_writeFailed = false;
+    QString m_abortReason;
+    QTimer *m_deadline = nullptr;
+    qint64 m_maxBytes = maxBytes;
+    int m_overallMs = overallMs;
+    int m_stallMs = stallMs;
 };

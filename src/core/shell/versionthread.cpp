@@ -46,16 +46,29 @@ void VersionThread::run()
     manager = &network;
     QNetworkRequest get(m_url);
     get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    get.setTransferTimeout(timeoutMs);
+    get.setTransferTimeout(m_timeoutMs);
     reply = manager->get(get);
+    // The network layer holds no more than a reply may be; an endless body stops there.
+    reply->setReadBufferSize(maxReplyBytes + 1);
 
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    // A server that trickles an endless body must not keep the thread alive.
     connect(reply, &QNetworkReply::downloadProgress, &loop, [this](qint64 received, qint64) {
         if (received > maxReplyBytes)
             reply->abort();
     });
+    // A server that trickles must not keep the thread alive past the limit, nor past the
+    // program's wish to stop.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, [this] { reply->abort(); });
+    deadline.start(m_timeoutMs);
+    QTimer interruption;
+    connect(&interruption, &QTimer::timeout, &loop, [this] {
+        if (isInterruptionRequested())
+            reply->abort();
+    });
+    interruption.start(100);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 

@@ -19,6 +19,8 @@ struct UpdateOffer
 
 // One update check on its own thread: fetches the update description from the update server
 // and reports what it offers through request(). A network failure ends the check silently.
+// The check is bounded in time (timeoutMs overall) and in memory (maxReplyBytes), and ends
+// early when interruption is requested.
 class VersionThread : public QThread
 {
     Q_OBJECT
@@ -33,8 +35,10 @@ public:
     // offer is empty; a document without a usable "version" array also gives an empty offer.
     static UpdateOffer parseReply(const QByteArray &body, QString *error = nullptr);
 
-    // Longest time a check waits for the server.
+    // Longest time a whole check takes, however the server sends (a trickle included).
     static constexpr int timeoutMs = 30000;
+    // Another limit for the next run (tests).
+    void setTimeout(int ms) { m_timeoutMs = ms; }
     // An update description is a few hundred bytes; anything far larger is not one.
     static constexpr qint64 maxReplyBytes = 64 * 1024;
 
@@ -49,6 +53,7 @@ protected:
 
 private:
     QUrl m_url;
+    int m_timeoutMs = timeoutMs;
     QNetworkAccessManager *manager = nullptr;
     QNetworkReply *reply = nullptr;
     QString versionName;

@@ -59,6 +59,7 @@ void UpdateDialog::on_btnOk_clicked()
     if (download && download->isRunning())
         return;
     delete download;
+    m_cancelled = false;
     download = new UpdateDownload(this);
     connect(download, &UpdateDownload::finished, this, &UpdateDialog::httpFinished);
     connect(download, &UpdateDownload::progress, this, &UpdateDialog::updateDataReadProgress);
@@ -73,7 +74,7 @@ void UpdateDialog::on_btnOk_clicked()
     ui->progressBar->show();
     ui->label->hide();
     ui->btnOk->setEnabled(false);
-    ui->btnCancel->setEnabled(false);
+    // Cancel stays available: a slow or stuck server must never hold the dialog.
 }
 
 void UpdateDialog::updateDataReadProgress(qint64 bytesRead, qint64 totalBytes)
@@ -86,7 +87,8 @@ void UpdateDialog::updateDataReadProgress(qint64 bytesRead, qint64 totalBytes)
 void UpdateDialog::httpFinished(bool ok)
 {
     ui->btnOk->setEnabled(true);
-    ui->btnCancel->setEnabled(true);
+    if (m_cancelled)
+        return;
     if (!ok || !m_launcher(fileName)) {
         if (ok)
             qDebug() << "cannot start" << fileName;
@@ -107,4 +109,15 @@ void UpdateDialog::showFailure()
 void UpdateDialog::on_btnCancel_clicked()
 {
     close();
+}
+
+void UpdateDialog::reject()
+{
+    // Cancel, Escape and closing the window all end up here; nothing of a partial download
+    // stays behind.
+    if (download && download->isRunning()) {
+        m_cancelled = true;
+        download->cancel();
+    }
+    QDialog::reject();
 }

@@ -13,7 +13,8 @@ class UpdateDialog;
 
 // Offers a newer version; on acceptance downloads the installer into the data folder, starts
 // it and asks the program to quit. A download that fails or arrives incomplete is deleted,
-// never started, and the user is told.
+// never started, and the user is told. Cancel (or closing the window) stops a download at any
+// moment.
 class UpdateDialog : public QDialog
 {
     Q_OBJECT
@@ -40,6 +41,9 @@ public:
 signals:
     void closeApp();
 
+public slots:
+    void reject() override;
+
 private slots:
     void on_btnOk_clicked();
     void on_btnCancel_clicked();
@@ -57,5 +61,6 @@ private:
     QString m_failureText;
     QString fileName;
     UpdateDownload *download = nullptr;
+    bool m_cancelled = false;
     Launcher m_launcher;
 };
