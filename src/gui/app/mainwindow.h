@@ -3,8 +3,10 @@
 #include "device/deviceitem.h"
 #include "model/matching.h"
 #include "model/project.h"
+#include "shell/readerror.h"
 
 #include <QList>
+#include <QMap>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
@@ -13,6 +15,7 @@
 
 class DeviceWatcher;
 class InputCapture;
+class MacroEditor;
 class ProjectEditor;
 class QAction;
 class QMenu;
@@ -109,7 +112,9 @@ private:
     void switchLanguage(const QString &code);
     void registerDeviceNotifications();
     void refreshDevices();
-    void loadProject(const Project &project);
+    // Opens a project on the edit page; an unreadable one is refused (kept, the user told).
+    bool loadProject(const Project &project);
+    void refuseUnreadableProject(const QString &path, const ReadError &error);
     void showEditPage();
     void writeProjectList();
     // A failure the user must know of, on the status line: the text of key, then the detail.
@@ -117,8 +122,11 @@ private:
     QString text(const QString &key) const;
     // Edit menu: Undo and Redo of the page shown (mainwindow_edit.cpp).
     void setupUndo();
+    void disconnectUndo();
     void refreshUndoActions();
     ProjectEditor *shownProjectEditor() const;
+    MacroEditor *shownMacroEditor() const;
+    void updateMacroUsers();
     // Build and Download: names keys without their macro and empty ticked download slots and
     // asks whether to go on (No by default). True when there is nothing to name or the user goes on.
     bool confirmProjectGaps();
@@ -143,6 +151,10 @@ private:
     QString recordingMode;
     DeviceWatcher *deviceWatcher = nullptr;
     InputCapture *inputCapture = nullptr;
+    // Unreadable project files copied aside in this run, and whether the known-project list may
+    // be written (not when it could not be read and no copy of it could be kept).
+    QMap<QString, QString> keptCopies;
+    bool projectListKept = true;
     QAction *actionUndo = nullptr;
     QAction *actionRedo = nullptr;
 };

@@ -291,7 +291,6 @@ void PageEdit::loadProject(const Project &project, const Matching &matching)
 void PageEdit::loadReadProject(const Project &read, const Matching &matching)
 {
     finishRenaming();
-    m_editor->open(read);
     Matching model = matching;
     if (model.keys().isEmpty() && !model.path().isEmpty()) {
         const Matching readModel = XmlStore::readMatching(model.path());
@@ -299,6 +298,7 @@ void PageEdit::loadReadProject(const Project &read, const Matching &matching)
             model = readModel;
     }
     m_matching = model;
+    m_editor->open(read);
     m_loaded = true;
     m_lastFolder = QFileInfo(read.path()).absolutePath();
     m_labStatus->hide();
