@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -651,8 +652,11 @@ void PageEdit::finishRenaming()
     const QList<Profile> profiles = project().profiles();
     for (int position = 0; position < profiles.size(); ++position) {
         TreeItem *item = treeItemAt(profileRow(position));
-        if (item && item->isEditing())
-            item->setEditing(false);
+        if (!item || !item->isEditing())
+            continue;
+        const QString typed = item->lineEdit()->text();
+        item->setEditing(false);
+        renameProfile(profiles.at(position).index(), typed);
     }
 }
 
