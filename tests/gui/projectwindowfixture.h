@@ -11,6 +11,7 @@
 #include "keyedit/zeltbutton.h"
 #include "lighting/lightingcontrol.h"
 #include "lighting/lightmodetitle.h"
+#include "macro/macrostore.h"
 #include "model/xmlstore.h"
 #include "profile/pageedit.h"
 #include "profile/treeitem.h"
@@ -30,7 +31,8 @@
 class ProjectWindow
 {
 public:
-    ProjectWindow()
+    // Macros, when given, make the macro store the window starts with.
+    explicit ProjectWindow(const QList<Macro> &macros = {})
     {
         qputenv("ZELT_NO_UPDATE_CHECK", "1");
         qputenv("ZELT_HID_BACKEND", "virtual");
@@ -41,6 +43,8 @@ public:
             = TestSupport::readAll(TestSupport::seedFolder() + QStringLiteral("/project/Tamor_68.zelt"));
         bytes.replace("name=\"Tamor_68\"", "name=\"journey\"");
         TestSupport::writeAll(path, bytes);
+        if (!macros.isEmpty())
+            QVERIFY(MacroStore::saveMacros(DataPaths::macroStorePath(), macros));
         window = std::make_unique<MainWindow>();
         window->resize(1400, 900);
         window->show();

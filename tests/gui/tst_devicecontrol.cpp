@@ -22,12 +22,7 @@ namespace {
 
 Macro macro(int index, const QString &name)
 {
-    Macro result;
-    result.setIndex(index);
-    result.setName(name);
-    result.setEvents({MacroEvent(0, QStringLiteral("key"), QStringLiteral("A"), 65, QStringLiteral("down")),
-        MacroEvent(20, QStringLiteral("key"), QStringLiteral("A"), 65, QStringLiteral("up"))});
-    return result;
+    return TestSupport::letterMacro(index, name);
 }
 
 const QList<Macro> twoMacros = {macro(3, QStringLiteral("Greeting")), macro(5, QStringLiteral("Sign-off"))};

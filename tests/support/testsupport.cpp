@@ -45,6 +45,16 @@ QString seedFolder()
     return QStringLiteral(ZELT_SOURCE_DATA_DIR);
 }
 
+Macro letterMacro(int index, const QString &name)
+{
+    Macro result;
+    result.setIndex(index);
+    result.setName(name);
+    result.setEvents({MacroEvent(0, QStringLiteral("key"), QStringLiteral("A"), 65, QStringLiteral("down")),
+        MacroEvent(20, QStringLiteral("key"), QStringLiteral("A"), 65, QStringLiteral("up"))});
+    return result;
+}
+
 } // namespace TestSupport
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "macro/macro.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -24,6 +26,8 @@ QByteArray readAll(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);
 // The source tree's data-folder seed.
 QString seedFolder();
+// A macro that presses and releases A.
+Macro letterMacro(int index, const QString &name);
 } // namespace TestSupport
 
 // Limits the size of files this process writes, for the object's lifetime: writes beyond the

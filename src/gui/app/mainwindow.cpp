@@ -79,6 +79,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
 MainWindow::~MainWindow()
 {
+    // The pages outlive this body: what they report while they are taken down (a recording
+    // ended and saved) must not reach a window that is half gone.
+    disconnectUndo();
     delete ui;
 }
 

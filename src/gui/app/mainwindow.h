@@ -3,8 +3,10 @@
 #include "device/deviceitem.h"
 #include "model/matching.h"
 #include "model/project.h"
+#include "shell/readerror.h"
 
 #include <QList>
+#include <QMap>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
@@ -14,6 +16,7 @@
 class DeviceWatcher;
 class InputCapture;
 class QLabel;
+class MacroEditor;
 class ProjectEditor;
 class QAction;
 class QMenu;
@@ -121,8 +124,10 @@ private:
     void initDeviceLink();
     void showDevices(const QList<DeviceItem> &devices);
     void showConnection();
-    // False, with a message naming the model, when the project's keyboard model is not installed.
+    // Opens a project on the edit page. False, with a message, when the project's keyboard model
+    // is not installed or its file cannot be read (then it is kept and the user told).
     bool loadProject(const Project &project);
+    void refuseUnreadableProject(const QString &path, const ReadError &error);
     void showEditPage();
     void writeProjectList();
     // A file name from the save dialog with its suffix; empty when the user cancels.
@@ -132,8 +137,11 @@ private:
     QString text(const QString &key) const;
     // Edit menu: Undo and Redo of the page shown (mainwindow_edit.cpp).
     void setupUndo();
+    void disconnectUndo();
     void refreshUndoActions();
     ProjectEditor *shownProjectEditor() const;
+    MacroEditor *shownMacroEditor() const;
+    void updateMacroUsers();
     // Build and Download: names keys without their macro and empty ticked download slots and
     // asks whether to go on (No by default). True when there is nothing to name or the user goes on.
     bool confirmProjectGaps();
@@ -159,6 +167,10 @@ private:
     DeviceWatcher *deviceWatcher = nullptr;
     QLabel *connectionLabel = nullptr;
     InputCapture *inputCapture = nullptr;
+    // Unreadable project files copied aside in this run, and whether the known-project list may
+    // be written (not when it could not be read and no copy of it could be kept).
+    QMap<QString, QString> keptCopies;
+    bool projectListKept = true;
     QAction *actionUndo = nullptr;
     QAction *actionRedo = nullptr;
 };

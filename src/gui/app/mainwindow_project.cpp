@@ -9,25 +9,47 @@
 #include "shell/datapaths.h"
 #include "shell/filenames.h"
 #include "shell/projectlist.h"
+#include "shell/unreadablecopy.h"
 #include "shell/trace.h"
 #include "shellprompts.h"
 #include "ui_mainwindow.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QTimer>
 #include <QFileInfo>
 
 void MainWindow::initProject()
 {
     ZELT_TRACE(QStringLiteral("initProject()"));
-    projectList = ProjectList::initialProjects(DataPaths::projectListPath(), dataFolder, modelNames);
+    ReadError error;
+    projectList = ProjectList::initialProjects(DataPaths::projectListPath(), dataFolder, modelNames, &error);
     ui->pageWelcome->setProjectList(projectList);
+    if (error.isSet()) {
+        // The user's list is kept before the defaults are ever written over it; without a
+        // copy it is not written at all in this run.
+        QString copyError;
+        const QString copy = UnreadableCopy::keep(DataPaths::projectListPath(), &copyError);
+        projectListKept = !copy.isEmpty();
+        const QString message = copy.isEmpty()
+            ? text(QStringLiteral("keepCopyFail")) + QLatin1Char('\n') + error.text() + QLatin1Char('\n') + copyError
+            : text(QStringLiteral("projectListUnreadable")) + QLatin1Char('\n') + QDir::toNativeSeparators(copy)
+                + QLatin1Char('\n') + error.text();
+        // Once the window is up, so that the notice stands over it.
+        QTimer::singleShot(0, this, [this, message] {
+            ShellPrompts::notice(this, text(QStringLiteral("warning")), message);
+        });
+        if (!projectListKept)
+            return;
+    }
     // Written back every time, so that vanished files drop out of the file too.
     writeProjectList();
 }
 
 void MainWindow::writeProjectList()
 {
+    if (!projectListKept)
+        return;
     if (!XmlStore::writeProjectList(DataPaths::projectListPath(), projectList))
         showStatus(QStringLiteral("saveFail"), DataPaths::projectListPath());
 }
@@ -35,16 +57,47 @@ void MainWindow::writeProjectList()
 bool MainWindow::loadProject(const Project &project)
 {
     for (const Matching &matching : qAsConst(matchingList)) {
-        if (matching.device() == project.device()) {
-            projectOpen = true;
-            setWindowTitle(QStringLiteral("Varnok Zelt Compiler - %1").arg(project.name()));
-            ui->pageEdit->loadProject(project, matching);
-            return true;
+        if (matching.device() != project.device())
+            continue;
+        ReadError error;
+        std::optional<Project> read = XmlStore::loadProject(project, &error);
+        if (!read) {
+            refuseUnreadableProject(project.path(), error);
+            return false;
         }
+        read->setDevice(project.device());
+        read->setName(project.name().isEmpty() ? read->name() : project.name());
+        read->setPath(project.path());
+        projectOpen = true;
+        setWindowTitle(QStringLiteral("Varnok Zelt Compiler - %1").arg(read->name()));
+        ui->pageEdit->loadReadProject(*read, matching);
+        return true;
     }
     showNotice(QStringLiteral("modelMissing"), text(QStringLiteral("warning")),
         text(QStringLiteral("modelMissing")).arg(project.device(), project.path()));
     return false;
+}
+
+void MainWindow::refuseUnreadableProject(const QString &path, const ReadError &error)
+{
+    // The project is not opened, so nothing is written over it; a copy is kept all the same
+    // (once a run), so that what the user had survives whatever else touches the file.
+    QString message;
+    if (!keptCopies.contains(path)) {
+        QString copyError;
+        const QString copy = UnreadableCopy::keep(path, &copyError);
+        if (!copy.isEmpty())
+            keptCopies.insert(path, copy);
+        else
+            message = text(QStringLiteral("keepCopyFail")) + QLatin1Char('\n') + copyError + QLatin1Char('\n');
+    }
+    if (message.isEmpty()) {
+        message = text(QStringLiteral("projectUnreadable")) + QLatin1Char('\n')
+            + QDir::toNativeSeparators(keptCopies.value(path)) + QLatin1Char('\n');
+    }
+    message += error.text();
+    showStatus(QStringLiteral("readFail"), QDir::toNativeSeparators(path));
+    ShellPrompts::notice(this, text(QStringLiteral("warning")), message);
 }
 
 void MainWindow::showEditPage()
@@ -80,6 +133,13 @@ void MainWindow::on_pageWelcome_newProject(const QString &name, const QString &p
 
 void MainWindow::on_pageWelcome_openProject(const QString &path)
 {
+    Project listed;
+    listed.setPath(path);
+    ReadError error;
+    if (!XmlStore::loadProject(listed, &error)) {
+        refuseUnreadableProject(path, error);
+        return;
+    }
     const QDomElement root = XmlStore::readRoot(path);
     if (root.isNull())
         return;

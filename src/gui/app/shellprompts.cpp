@@ -33,6 +33,11 @@ UrlOpener &urlOverride()
     static UrlOpener f;
     return f;
 }
+Notice &noticeOverride()
+{
+    static Notice f;
+    return f;
+}
 
 } // namespace
 
@@ -93,6 +98,19 @@ void setFolderChooser(FolderChooser f)
 void setUrlOpener(UrlOpener f)
 {
     urlOverride() = std::move(f);
+}
+void setNotice(Notice f)
+{
+    noticeOverride() = std::move(f);
+}
+
+void notice(QWidget *parent, const QString &title, const QString &text)
+{
+    if (noticeOverride()) {
+        noticeOverride()(parent, title, text);
+        return;
+    }
+    QMessageBox::warning(parent, title, text);
 }
 
 } // namespace ShellPrompts

@@ -18,6 +18,7 @@ using FileChooser = std::function<QString(QWidget *, const QString &, const QStr
 // parent, title, start folder
 using FolderChooser = std::function<QString(QWidget *, const QString &, const QString &)>;
 using UrlOpener = std::function<bool(const QUrl &)>;
+using Notice = std::function<void(QWidget *parent, const QString &title, const QString &text)>;
 
 // A Yes/No question box; true for Yes. Where Yes would lose something, No is the default
 // answer (yesIsDefault false).
@@ -26,6 +27,8 @@ QString saveFileName(QWidget *parent, const QString &title, const QString &folde
 QString openFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
 QString existingFolder(QWidget *parent, const QString &title, const QString &folder);
 bool openUrl(const QUrl &url);
+// A warning box the user closes with OK: something they must know has happened.
+void notice(QWidget *parent, const QString &title, const QString &text);
 
 // Replace a prompt; an empty function restores the standard one.
 void setQuestion(Question question);
@@ -33,5 +36,6 @@ void setSaveFileChooser(FileChooser chooser);
 void setOpenFileChooser(FileChooser chooser);
 void setFolderChooser(FolderChooser chooser);
 void setUrlOpener(UrlOpener opener);
+void setNotice(Notice notice);
 
 } // namespace ShellPrompts

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -294,7 +295,6 @@ void PageEdit::loadProject(const Project &project, const Matching &matching)
 void PageEdit::loadReadProject(const Project &read, const Matching &matching)
 {
     finishRenaming();
-    m_editor->open(read);
     Matching model = matching;
     if (model.keys().isEmpty() && !model.path().isEmpty()) {
         const Matching readModel = XmlStore::readMatching(model.path());
@@ -302,6 +302,7 @@ void PageEdit::loadReadProject(const Project &read, const Matching &matching)
             model = readModel;
     }
     m_matching = model;
+    m_editor->open(read);
     m_loaded = true;
     m_lastFolder = QFileInfo(read.path()).absolutePath();
     m_labStatus->hide();
@@ -654,8 +655,11 @@ void PageEdit::finishRenaming()
     const QList<Profile> profiles = project().profiles();
     for (int position = 0; position < profiles.size(); ++position) {
         TreeItem *item = treeItemAt(profileRow(position));
-        if (item && item->isEditing())
-            item->setEditing(false);
+        if (!item || !item->isEditing())
+            continue;
+        const QString typed = item->lineEdit()->text();
+        item->setEditing(false);
+        renameProfile(profiles.at(position).index(), typed);
     }
 }
 
