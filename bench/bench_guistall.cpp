@@ -137,11 +137,12 @@ Sample runCase(bool silent, const QString &imagePath, const Matching &matching)
     QElapsedTimer firstWindow;
     firstWindow.start();
     MainWindow window;
+    // From here on the search runs; the first paint of the window is part of what is measured.
+    meter.start();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         QTextStream(stderr) << "window not exposed\n";
     sample.firstWindow = static_cast<double>(firstWindow.nsecsElapsed()) / 1e6;
-    meter.start();
     serveUntil([&searched] { return searched && keyboardIdle(); });
     sample.startup = meter.stop();
     QObject::disconnect(found);

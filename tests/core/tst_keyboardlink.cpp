@@ -10,6 +10,8 @@
 #include "device/virtualtransport.h"
 
 #include <QRandomGenerator>
+
+#include <atomic>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -267,6 +269,9 @@ void TestKeyboardLink::downloadEndsARunningPreview()
     preview->setDeviceName(QStringLiteral("VARNOK Tamor"));
     preview->setFrame(QByteArray(PreviewFrameSize, '\x11'));
     QSignalSpy previewEnded(preview, &PreviewThread::writeFinish);
+    std::atomic<bool> interrupted {false};
+    connect(preview, &PreviewThread::writeFinish, preview, [&interrupted, preview] { interrupted = preview->wasInterrupted(); },
+        Qt::DirectConnection);
     access.preview(preview);
     QTRY_VERIFY(keyboard()->reportCount(VirtualKeyboard::Exchange::Preview) >= 3);
 
@@ -279,6 +284,7 @@ void TestKeyboardLink::downloadEndsARunningPreview()
     QTRY_COMPARE(previewEnded.count(), 1);
     // The preview stopped after the slice it was sending; the keyboard then went to the download.
     QVERIFY(keyboard()->reportCount(VirtualKeyboard::Exchange::Preview) < PreviewSliceCount);
+    QVERIFY(interrupted);
     keyboard()->setLatency(0);
     QTRY_VERIFY_WITH_TIMEOUT(!access.isBusy(), 30000);
     QCOMPARE(downloaded.count(), 1);

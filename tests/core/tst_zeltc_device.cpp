@@ -148,7 +148,7 @@ void TestZeltcDevice::devicesWithoutKeyboard()
     const Result result = zeltc({QStringLiteral("devices")}, m_socket);
     QCOMPARE(result.exitCode, 1);
     QVERIFY(result.out.isEmpty());
-    QVERIFY2(result.err.contains(QLatin1String("no keyboard found")), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QLatin1String("No keyboard found")), qPrintable(result.err));
 }
 
 void TestZeltcDevice::downloadWritesImageIntoKeyboard()

@@ -2,11 +2,15 @@
 #include "device/keyboardaccess.h"
 #include "device/virtualkeyboard.h"
 #include "device/virtualtransport.h"
+#include "lighting/lightingcontrol.h"
+#include "lighting/lightmodetitle.h"
 #include "shell/datapaths.h"
 #include "shell/language.h"
 #include "testsupport.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +26,7 @@ class TestKeyboardConnection : public QObject
 private slots:
     void initTestCase();
     void followsPlugAndUnplug();
+    void previewWithoutKeyboardIsTold();
 
 private:
     std::unique_ptr<TempDataFolder> m_data;
@@ -70,6 +75,26 @@ void TestKeyboardConnection::followsPlugAndUnplug()
     window.deviceInterfaceChanged(keyboardNotice);
     QTRY_COMPARE(label->text(), connected);
     QCOMPARE(searches.count(), 1);
+}
+
+void TestKeyboardConnection::previewWithoutKeyboardIsTold()
+{
+    VirtualTransport::active()->reset();
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.on_pageWelcome_openProject(m_data->path() + QStringLiteral("/project/Tamor_68.zelt"));
+    QVERIFY(window.isProjectOpen());
+    auto *lighting = window.findChild<LightingControl *>(QStringLiteral("lightingControl"));
+    QVERIFY(lighting);
+    QTest::mouseClick(lighting->rows().at(1)->editButton(), Qt::LeftButton);
+    QVERIFY(lighting->isEditing());
+    VirtualTransport::active()->removeAllKeyboards();
+    auto *preview = lighting->findChild<QPushButton *>(QStringLiteral("btnPreview"));
+    QTest::mouseClick(preview, Qt::LeftButton);
+    const QString told = langText(Language::languageText(window.currentLanguage()), QStringLiteral("noKeyboard"));
+    QTRY_COMPARE(window.statusBar()->currentMessage(), told);
+    QVERIFY(preview->isEnabled());
 }
 
 QTEST_MAIN(TestKeyboardConnection)

@@ -16,9 +16,10 @@ int runDevices(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     const QList<DeviceItem> devices = DeviceDiscovery::searchDevice();
     if (devices.isEmpty()) {
-        err << "zeltc devices: no keyboard found (" << HidTransport::instance()->name() << ").\n"
+        err << "zeltc devices: No keyboard found (" << HidTransport::instance()->name() << ").\n"
             << "Check the USB cable; on Linux make sure the udev rule 60-varnok-zelt.rules is "
-               "installed and the keyboard was plugged in again after installing it.\n";
+               "installed and the keyboard was plugged in again after installing it, and that no "
+               "other program holds the keyboard.\n";
         return ExitInputWrong;
     }
     for (const DeviceItem &device : devices)

@@ -78,23 +78,31 @@ void DataThread::run()
         return;
     if (m_image.size() != ImageSize)
         setData(m_image);
-    const bool done = erase() && (DeviceTiming::pause(DeviceTiming::ProtocolPause), writeChunks())
-        && (DeviceTiming::pause(DeviceTiming::ProtocolPause), verify());
-    if (done) {
+    if (erase()) {
         DeviceTiming::pause(DeviceTiming::ProtocolPause);
-        std::memset(m_output, 0, sizeof m_output);
-        m_output[1] = Command;
-        m_output[2] = GroupFinish;
-        m_output[3] = Finish;
-        // No reply is read for finish: the image is in and verified.
-        KeyboardExchange::send(m_device, m_output);
-        emit downSuccess();
-        Trace::line("datathread", __LINE__, QStringLiteral("---------------- 成功！"));
+        if (writeChunks()) {
+            DeviceTiming::pause(DeviceTiming::ProtocolPause);
+            if (verify())
+                finish();
+        }
     }
     if (m_ownHandle) {
         m_device = nullptr;
         m_ownHandle.reset();
     }
+}
+
+void DataThread::finish()
+{
+    DeviceTiming::pause(DeviceTiming::ProtocolPause);
+    std::memset(m_output, 0, sizeof m_output);
+    m_output[1] = Command;
+    m_output[2] = GroupFinish;
+    m_output[3] = Finish;
+    // No reply is read for finish: the image is in and verified.
+    KeyboardExchange::send(m_device, m_output);
+    emit downSuccess();
+    Trace::line("datathread", __LINE__, QStringLiteral("---------------- 成功！"));
 }
 
 bool DataThread::erase()

@@ -62,6 +62,7 @@ private:
     bool erase();
     bool writeChunks();
     bool verify();
+    void finish();
     void fail(Failure failure);
 
     HidDevice *m_device = nullptr;

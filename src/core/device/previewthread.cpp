@@ -34,6 +34,7 @@ void PreviewThread::run()
 {
     m_taken = 0;
     m_missing = false;
+    m_interrupted = false;
     if (m_device) {
         stream(m_device);
     } else if (!m_deviceName.isEmpty()) {
@@ -53,8 +54,10 @@ void PreviewThread::stream(HidDevice *device)
     unsigned char output[ReportSize];
     unsigned char input[ReportSize];
     for (int sequence = 0; sequence < PreviewSliceCount; ++sequence) {
-        if (isInterruptionRequested())
+        if (isInterruptionRequested()) {
+            m_interrupted = true;
             return;
+        }
         std::memset(output, 0, sizeof output);
         output[1] = Command;
         output[2] = GroupPreview;

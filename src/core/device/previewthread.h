@@ -32,6 +32,8 @@ public:
     int slicesTaken() const { return m_taken; }
     // Whether the last run found no keyboard of the model (setDeviceName only).
     bool deviceWasMissing() const { return m_missing; }
+    // Whether the last run stopped early because requestInterruption() asked it to.
+    bool wasInterrupted() const { return m_interrupted; }
 
 signals:
     // Emitted before writeFinish() when no keyboard of the model answered.
@@ -49,4 +51,5 @@ private:
     QByteArray m_frame;
     int m_taken = 0;
     bool m_missing = false;
+    bool m_interrupted = false;
 };

@@ -2,7 +2,6 @@
 // arrive by signal, so the window never waits for a keyboard; the status area names the keyboard
 // that is connected, or none, and follows plug and unplug.
 #include "device/keyboardaccess.h"
-#include "lighting/lightingcontrol.h"
 #include "mainwindow.h"
 #include "shell/trace.h"
 #include "ui_mainwindow.h"
@@ -19,9 +18,8 @@ void MainWindow::initDeviceLink()
     statusBar()->addPermanentWidget(connectionLabel);
     KeyboardAccess *access = KeyboardAccess::instance();
     connect(access, &KeyboardAccess::devicesFound, this, &MainWindow::showDevices);
-    for (LightingControl *lighting : findChildren<LightingControl *>())
-        connect(lighting, &LightingControl::deviceMessage, this,
-            [this](const QString &message) { statusBar()->showMessage(message); });
+    connect(ui->pageEdit, &PageEdit::deviceMessage, this,
+        [this](const QString &message) { statusBar()->showMessage(message); });
     if (access->hasSearched())
         showDevices(access->devices());
     showConnection();

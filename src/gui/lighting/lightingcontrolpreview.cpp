@@ -31,7 +31,7 @@ void LightingControl::previewFinish()
         if (m_preview->deviceWasMissing())
             emit deviceMessage(text("noKeyboard"));
         else if (m_preview->slicesTaken() < KeyboardProtocol::PreviewSliceCount
-            && !m_preview->isInterruptionRequested())
+            && !m_preview->wasInterrupted())
             emit deviceMessage(text("previewFail") + QLatin1Char(' ') + text("failNoAnswer"));
     }
     ui->btnPreview->setEnabled(!ui->btnCenter->isChecked());

@@ -202,6 +202,7 @@ void PageEdit::buildEditor()
     connect(m_deviceControl, &DeviceControl::keyCheckState, this, &PageEdit::on_deviceControl_keyCheckState);
     connect(m_deviceControl, &DeviceControl::recordStart, this, &PageEdit::recordStart);
     connect(m_deviceControl, &DeviceControl::recordStop, this, &PageEdit::recordStop);
+    connect(m_lighting, &LightingControl::deviceMessage, this, &PageEdit::deviceMessage);
 
     // What the page was told before the editors existed.
     if (m_scaleGiven) {

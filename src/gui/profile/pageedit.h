@@ -81,6 +81,8 @@ signals:
     void keyCheckState(bool checked);
     // The project file could not be written after a change.
     void saveFailed(QString path);
+    // What the lighting preview has to tell about the keyboard.
+    void deviceMessage(const QString &text);
 
 public slots:
     void on_btnAdd_clicked();
