@@ -1,7 +1,7 @@
 // Loads and saves a large project: 50 profiles, every layer with 100 assignments, every lighting
 // setting with 20 gradient stops and 100 per-key colours. Reports milliseconds per load and per
 // save, and the same for a one-profile project as the baseline of this run.
-#include "model/modelrules.h"
+#include "largeproject.h"
 #include "model/xmlstore.h"
 
 #include <QCoreApplication>
@@ -11,48 +11,6 @@
 #include <cstdio>
 
 namespace {
-
-Project makeProject(const QString &path, int profileCount)
-{
-    Matching matching;
-    matching.setDevice(QStringLiteral("VARNOK Tamor"));
-    matching.setLamp(3);
-    matching.setWidth(640);
-    matching.setHeight(230);
-    Project project = ModelRules::newProject(matching, QStringLiteral("large"), path);
-    while (project.profiles().size() < profileCount)
-        ModelRules::addProfile(project, matching);
-    QList<Profile> profiles = project.profiles();
-    for (Profile &profile : profiles) {
-        for (int layer = 1; layer <= 4; ++layer) {
-            QMap<int, Keyboard> keys;
-            for (int i = 0; i < 100; ++i) {
-                Keyboard key;
-                key.setIndex(i);
-                key.setMode(1 + i % 10);
-                key.setModule(i % 7);
-                key.setValue(QStringLiteral("162,160,%1").arg(65 + i % 26));
-                key.setRepeat(i % 5);
-                keys.insert(i, key);
-            }
-            profile.setLayer(layer, keys);
-        }
-        QList<LightSetting> lights = profile.lights();
-        for (LightSetting &light : lights) {
-            QList<RibItem> ribbon;
-            for (int s = 0; s < 20; ++s)
-                ribbon.append(RibItem(QColor(s * 12, 255 - s * 12, s * 5), QPoint(s * 13, 0)));
-            light.setRibbon(ribbon);
-            QList<LightItem> colours;
-            for (int k = 0; k < 100; ++k)
-                colours.append(LightItem(k, QColor(k, 2 * k, 255 - k)));
-            light.setKeys(colours);
-        }
-        profile.setLights(lights);
-    }
-    project.setProfiles(profiles);
-    return project;
-}
 
 struct Timing
 {

@@ -226,6 +226,17 @@ void TestJourneyProject::renameThenDeleteActOnTheRightProfile()
     w.action("actionUndo")->trigger();
     QCOMPARE(w.savedNames(),
         QStringList({QStringLiteral("1:Profile1"), QStringLiteral("2:Profile2"), QStringLiteral("3:Profile3")}));
+
+    // The arrow keys move the row the page acts on: the shown profile follows, Delete takes it.
+    w.clickProfile(0);
+    w.tree()->setFocus();
+    const auto shownPosition = [&w] { return w.tree()->currentIndex().data(Qt::UserRole + 1).toInt(); };
+    for (int press = 0; press < 4 && shownPosition() == 0; ++press)
+        QTest::keyClick(w.tree(), Qt::Key_Down);
+    QCOMPARE(shownPosition(), 1);
+    QCOMPARE(w.control()->profile().name(), QStringLiteral("Profile2"));
+    w.click("btnDelete");
+    QCOMPARE(w.savedNames(), QStringList({QStringLiteral("1:Profile1"), QStringLiteral("3:Profile3")}));
 }
 
 void TestJourneyProject::pasteNeverErasesAFunction()

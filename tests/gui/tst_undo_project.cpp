@@ -191,11 +191,22 @@ void TestUndoProject::menuNamesStepAndFollowsPage()
     QCOMPARE(redo->text(), QStringLiteral("Redo Delete Profile2"));
     QCOMPARE(undo->text(), QStringLiteral("Undo Add Profile2"));
 
-    // Elsewhere than on the edit page the project's history is out of reach.
-    w.window->findChild<QStackedWidget *>(QStringLiteral("pageWidget"))
-        ->setCurrentWidget(w.child<QWidget>("pageWelcome"));
-    QVERIFY(!undo->isEnabled());
+    // On the macro page the actions work on the macro store's history, apart from the project's.
     const QByteArray kept = w.bytes();
+    auto *pages = w.window->findChild<QStackedWidget *>(QStringLiteral("pageWidget"));
+    pages->setCurrentWidget(w.child<QWidget>("pageMacro"));
+    QVERIFY(!undo->isEnabled());
+    w.action("actionMAdd")->trigger();
+    QVERIFY(undo->isEnabled());
+    QVERIFY(undo->text().startsWith(QStringLiteral("Undo Add ")));
+    const QByteArray storeWithMacro = TestSupport::readAll(DataPaths::macroStorePath());
+    QTest::keyClick(w.window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(TestSupport::readAll(DataPaths::macroStorePath()) != storeWithMacro);
+    QCOMPARE(w.bytes(), kept);
+
+    // Elsewhere the project's history is out of reach too.
+    pages->setCurrentWidget(w.child<QWidget>("pageWelcome"));
+    QVERIFY(!undo->isEnabled());
     QTest::keyClick(w.window.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.bytes(), kept);
 }

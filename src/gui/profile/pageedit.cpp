@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -593,6 +594,29 @@ void PageEdit::on_treeView_clicked(const QModelIndex &index)
         }
         deviceControl()->showPage(DeviceControl::Page(index.data(PageRole).toInt()));
     }
+}
+
+void PageEdit::treeCurrentChanged(const QModelIndex &current)
+{
+    // Mouse clicks and the page's own moves are handled where they happen.
+    if (!m_loaded || !m_tree->hasFocus() || QGuiApplication::mouseButtons() != Qt::NoButton
+        || !current.isValid())
+        return;
+    const QString kind = current.data(RowKindRole).toString();
+    if (kind != profileKind && kind != pageKind)
+        return;
+    Project after = project();
+    const QList<Profile> profiles = after.profiles();
+    const int position = current.data(PositionRole).toInt();
+    if (position < 0 || position >= profiles.size())
+        return;
+    if (position != ModelRules::currentProfilePosition(after)) {
+        after.setCurrent(profiles.at(position).index());
+        m_editor->changeWithoutStep(after);
+        deviceControl()->setProfile(profiles.at(position), m_matching);
+    }
+    deviceControl()->showPage(
+        kind == pageKind ? DeviceControl::Page(current.data(PageRole).toInt()) : DeviceControl::Page::Keys);
 }
 
 void PageEdit::on_treeView_expanded(const QModelIndex &index)

@@ -134,6 +134,9 @@ private:
     void renameProfile(int profileIndex, const QString &name);
     void finishRenaming();
     int selectedProfilePosition() const;
+    // The arrow keys move the tree's current row: the page shows what that row stands for, so
+    // that keyboard and mouse agree on the profile the buttons act on.
+    void treeCurrentChanged(const QModelIndex &current);
     void rebuildTree();
     void showCurrentProfile();
     void fillSlots();

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QItemSelectionModel>
 #include <QTreeView>
 
 void PageEdit::connectControls()
@@ -16,6 +17,7 @@ void PageEdit::connectControls()
     connect(m_tree, &QTreeView::expanded, this, &PageEdit::on_treeView_expanded);
     connect(m_tree, &QTreeView::collapsed, this, &PageEdit::on_treeView_collapsed);
     connect(m_tree, &QTreeView::doubleClicked, this, &PageEdit::on_treeView_doubleClicked);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &PageEdit::treeCurrentChanged);
     connect(m_btnAdd, &QPushButton::clicked, this, &PageEdit::on_btnAdd_clicked);
     connect(m_btnDelete, &QPushButton::clicked, this, &PageEdit::on_btnDelete_clicked);
     connect(m_btnImport, &QPushButton::clicked, this, &PageEdit::on_btnImport_clicked);
