@@ -52,6 +52,17 @@ private:
     QTcpServer m_server;
 };
 
+// The dialog downloads into folder and, instead of starting an installer, notes it.
+void prepareUpdate(UpdateDialog &dialog, const QString &folder, const QString &url, QStringList *launched)
+{
+    dialog.setLauncher([launched](const QString &file) {
+        launched->append(file);
+        return true;
+    });
+    dialog.setTargetFolder(folder);
+    dialog.setUrl(url);
+}
+
 } // namespace
 
 class TestGuide : public QObject
@@ -199,12 +210,7 @@ void TestGuide::updateDownloadStartsOnlyWholeFiles()
     QTemporaryDir folder;
     UpdateDialog dialog;
     QStringList launched;
-    dialog.setLauncher([&launched](const QString &file) {
-        launched.append(file);
-        return true;
-    });
-    dialog.setTargetFolder(folder.path());
-    dialog.setUrl(server.url(QStringLiteral("/files/setup.run")));
+    prepareUpdate(dialog, folder.path(), server.url(QStringLiteral("/files/setup.run")), &launched);
     dialog.setFailureText(QStringLiteral("download failed"));
     QSignalSpy quit(&dialog, &UpdateDialog::closeApp);
     dialog.show();
@@ -232,12 +238,7 @@ void TestGuide::cancelEndsATrickleAtOnce()
     QTemporaryDir folder;
     UpdateDialog dialog;
     QStringList launched;
-    dialog.setLauncher([&launched](const QString &file) {
-        launched.append(file);
-        return true;
-    });
-    dialog.setTargetFolder(folder.path());
-    dialog.setUrl(server.url(QStringLiteral("/files/setup.run")));
+    prepareUpdate(dialog, folder.path(), server.url(QStringLiteral("/files/setup.run")), &launched);
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
     QTest::qWait(300);
