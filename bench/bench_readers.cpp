@@ -1,7 +1,7 @@
 // Load time and peak memory of the readers from a typical file to 100 times one and up to the
 // largest file each reader accepts: a project (10 profiles typical, 1,000 the limit), the macro
-// store (100 macros of 20 events typical, 10,000 the limit) and the known-project list (100
-// entries typical, 10,000 the limit). Reports the median and the spread (min..max) of several
+// store (100 macros of 20 events typical, 10,000 the limit) and the known-project list (10
+// entries typical, 1,000 the limit). Reports the median and the spread (min..max) of several
 // loads, the time per entry (flat when the work is linear in the file) and the peak resident
 // memory of the process after each size. Ends with the time to refuse hostile files.
 #include "macro/macrostore.h"
@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
         const Stats stats = time([&] { MacroStore::loadMacroStore(path, nullptr); }, count >= 10000 ? 5 : 11);
         report("macro store", count, path, stats);
     }
-    for (const int count : {100, 1000, 10000}) {
+    for (const int count : {10, 100, 1000}) {
         const QString path = dir.filePath(QStringLiteral("list%1.xml").arg(count));
         QList<Project> listed;
         for (int i = 0; i < count; ++i) {

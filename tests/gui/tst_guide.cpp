@@ -53,6 +53,17 @@ private:
     QTcpServer m_server;
 };
 
+// The dialog downloads into folder and, instead of starting an installer, notes it.
+void prepareUpdate(UpdateDialog &dialog, const QString &folder, const QString &url, QStringList *launched)
+{
+    dialog.setLauncher([launched](const QString &file) {
+        launched->append(file);
+        return true;
+    });
+    dialog.setTargetFolder(folder);
+    dialog.setUrl(url);
+}
+
 } // namespace
 
 class TestGuide : public QObject
@@ -211,12 +222,7 @@ void TestGuide::updateDownloadStartsOnlyWholeFiles()
     QTemporaryDir folder;
     UpdateDialog dialog;
     QStringList launched;
-    dialog.setLauncher([&launched](const QString &file) {
-        launched.append(file);
-        return true;
-    });
-    dialog.setTargetFolder(folder.path());
-    dialog.setUrl(server.url(QStringLiteral("/files/setup.run")));
+    prepareUpdate(dialog, folder.path(), server.url(QStringLiteral("/files/setup.run")), &launched);
     dialog.setFailureText(QStringLiteral("download failed"));
     QSignalSpy quit(&dialog, &UpdateDialog::closeApp);
     dialog.show();
@@ -244,12 +250,7 @@ void TestGuide::cancelEndsATrickleAtOnce()
     QTemporaryDir folder;
     UpdateDialog dialog;
     QStringList launched;
-    dialog.setLauncher([&launched](const QString &file) {
-        launched.append(file);
-        return true;
-    });
-    dialog.setTargetFolder(folder.path());
-    dialog.setUrl(server.url(QStringLiteral("/files/setup.run")));
+    prepareUpdate(dialog, folder.path(), server.url(QStringLiteral("/files/setup.run")), &launched);
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
     QTest::qWait(300);

@@ -22,9 +22,10 @@
 namespace XmlStore {
 
 // Counts a file may hold, far over real files: a project of a thousand profiles is some
-// megabytes; the welcome page lists every known project.
+// megabytes; the welcome page shows every known project as a row of its own (about half a
+// millisecond and 40 kB each).
 constexpr int maxProfiles = 1000;
-constexpr int maxKnownProjects = 10000;
+constexpr int maxKnownProjects = 1000;
 
 // Parses a file; a file that cannot be read, is not well-formed or nests deeper than our
 // readers allow gives an empty document.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #endif
 
 namespace AtomicFile {
@@ -69,8 +70,12 @@ bool writableTarget(const QString &path, QString *errorText)
     for (int hops = 0; hops < 40; ++hops) {
         const QByteArray native = QFile::encodeName(current);
         struct stat info;
-        if (::lstat(native.constData(), &info) != 0)
-            return errno == ENOENT; // a new name; a missing folder fails in the write itself
+        if (::lstat(native.constData(), &info) != 0) {
+            if (errno == ENOENT)
+                return true; // a new name; a missing folder fails in the write itself
+            setError(errorText, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
         if (S_ISREG(info.st_mode))
             return true;
         if (!S_ISLNK(info.st_mode)) {
@@ -79,16 +84,20 @@ bool writableTarget(const QString &path, QString *errorText)
         }
         const QString folder = QFileInfo(current).absolutePath();
         struct stat folderInfo;
-        if (::stat(QFile::encodeName(folder).constData(), &folderInfo) != 0)
+        if (::stat(QFile::encodeName(folder).constData(), &folderInfo) != 0) {
+            setError(errorText, QString::fromLocal8Bit(std::strerror(errno)));
             return false;
+        }
         const bool shared = (folderInfo.st_mode & S_ISVTX) && (folderInfo.st_mode & S_IWOTH);
         if (shared && info.st_uid != ::geteuid() && info.st_uid != folderInfo.st_uid) {
             setError(errorText, langText(QStringLiteral("writeForeignLink")));
             return false;
         }
         const QString target = QFile::symLinkTarget(current);
-        if (target.isEmpty())
+        if (target.isEmpty()) {
+            setError(errorText, langText(QStringLiteral("writeNotRegular")));
             return false;
+        }
         current = target;
     }
     setError(errorText, langText(QStringLiteral("writeNotRegular")));

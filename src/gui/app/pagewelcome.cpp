@@ -202,10 +202,18 @@ void PageWelcome::setProjectList(const QList<Project> &list)
 {
     projectList = list;
     projectModel->clear();
+    // All rows go in at once: one row at a time made the view lay itself out again for every
+    // row, which grew with the square of a long list.
+    QList<QStandardItem *> items;
+    items.reserve(projectList.size());
     for (int row = 0; row < projectList.size(); ++row) {
         auto *item = new QStandardItem;
         item->setSizeHint(QSize(int(200 * scale), int(50 * scale)));
-        projectModel->appendRow(item);
+        items.append(item);
+    }
+    if (!items.isEmpty())
+        projectModel->appendColumn(items);
+    for (int row = 0; row < projectList.size(); ++row) {
         auto *widget = new ProjectItem;
         widget->setScale(scale);
         widget->setItem(row + 1, projectList.at(row).name(), projectList.at(row).path());
