@@ -8,7 +8,9 @@
 //     of bare exchanges with that latency taken in turn (side by side, so both meet the same
 //     machine). The download's time less the emulator's own chunk handling, against the
 //     protocol's floor of 3,200 x 2 ms (target: within 5 %), and against the bare exchanges;
-//     medians with the spread (lowest and highest run).
+//     medians with the spread (lowest and highest run). On a loaded machine the emulator's
+//     latency waits end late (its thread is not run on time); that lateness is shown, and the
+//     ratio is given both with it and without it, since it is neither the host's nor the protocol's.
 //
 // Prints numbers; never fails.
 
@@ -133,6 +135,9 @@ int main(int argc, char *argv[])
     std::vector<double> latencyHost;
     std::vector<double> latencyBare;
     std::vector<double> handling;
+    std::vector<double> lateness;
+    std::vector<double> latencyHostOnTime;
+    std::vector<double> bareOnTime;
     for (int run = 0; run < LatencyRuns; ++run) {
         kb.keyboard->reset();
         kb.keyboard->setLatency(1);
@@ -142,10 +147,18 @@ int main(int argc, char *argv[])
             return 0;
         }
         const double emulator = static_cast<double>(kb.keyboard->handlingNanoseconds()) / 1e6;
+        const double late = static_cast<double>(kb.keyboard->lateNanoseconds()) / 1e6;
         latencyTotals.push_back(withLatency);
         handling.push_back(emulator);
+        lateness.push_back(late);
         latencyHost.push_back(withLatency - emulator);
-        latencyBare.push_back(bareExchanges(kb));
+        latencyHostOnTime.push_back(withLatency - emulator - late);
+        kb.keyboard->reset();
+        kb.keyboard->setLatency(1);
+        const double bareTime = bareExchanges(kb);
+        latencyBare.push_back(bareTime);
+        bareOnTime.push_back(bareTime - static_cast<double>(kb.keyboard->lateNanoseconds()) / 1e6
+            - static_cast<double>(kb.keyboard->handlingNanoseconds()) / 1e6);
     }
     const auto spread = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
@@ -161,6 +174,15 @@ int main(int argc, char *argv[])
         << QStringLiteral("  protocol floor            %1 ms (3,200 x 2 ms)\n").arg(floor, 0, 'f', 0)
         << QStringLiteral("  ratio to floor            %1  (target within 1.05)\n").arg(hostTotal / floor, 0, 'f', 4)
         << QStringLiteral("  bare exchanges, same latency %1 ms  (%2)\n").arg(bareMedian, 0, 'f', 1).arg(spread(latencyBare))
-        << QStringLiteral("  ratio to bare exchanges   %1\n").arg(median(latencyTotals) / bareMedian, 0, 'f', 4);
+        << QStringLiteral("  ratio to bare exchanges   %1\n").arg(median(latencyTotals) / bareMedian, 0, 'f', 4)
+        << QStringLiteral("  emulator's late wake-ups  %1 ms  (%2)\n").arg(median(lateness), 0, 'f', 1).arg(spread(lateness))
+        << QStringLiteral("  less those too            %1 ms  (%2)\n")
+               .arg(median(latencyHostOnTime), 0, 'f', 1)
+               .arg(spread(latencyHostOnTime))
+        << QStringLiteral("  ratio to floor, on time   %1  (target within 1.05)\n")
+               .arg(median(latencyHostOnTime) / floor, 0, 'f', 4)
+        << QStringLiteral("  bare exchanges, on time   %1 ms  (ratio to floor %2)\n")
+               .arg(median(bareOnTime), 0, 'f', 1)
+               .arg(median(bareOnTime) / floor, 0, 'f', 4);
     return 0;
 }

@@ -9,7 +9,10 @@
 // Runs offscreen unless a display is set. Medians of the runs with the lowest and highest;
 // never fails.
 //
-//   bench_guistall [RUNS]
+// The idle span defaults to one second; give it as long as a download with latency takes (about
+// 8,000 ms) to see what the machine alone costs the loop over that time.
+//
+//   bench_guistall [RUNS] [IDLE_MS]
 #include "app/mainwindow.h"
 #include "compiler/downloadimage.h"
 #include "compiler/hdfile.h"
@@ -115,11 +118,11 @@ struct Sample
     double plug = 0;
     double download = 0;
     double preview = 0;
-    // The same meter over an idle second: what the machine itself costs the loop right now.
+    // The same meter over an idle span (one second unless told): what the machine itself costs the loop right now.
     double idle = 0;
 };
 
-Sample runCase(bool silent, const QString &imagePath, const Matching &matching)
+Sample runCase(bool silent, const QString &imagePath, const Matching &matching, int idleMs)
 {
     Sample sample;
     attach(silent);
@@ -128,7 +131,7 @@ Sample runCase(bool silent, const QString &imagePath, const Matching &matching)
     meter.start();
     QElapsedTimer idle;
     idle.start();
-    serveUntil([&] { return idle.elapsed() > 1000; });
+    serveUntil([&] { return idle.elapsed() > idleMs; });
     sample.idle = meter.stop();
 
     bool searched = false;
@@ -233,6 +236,7 @@ int main(int argc, char *argv[])
     qputenv("ZELT_NO_UPDATE_CHECK", "1");
     TimedApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+    const int idleMs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 1000;
     QTextStream out(stdout);
     DeviceTiming::setPauseScale(0);
 
@@ -253,7 +257,7 @@ int main(int argc, char *argv[])
     for (int run = 0; run < runs; ++run) {
         // Both cases in turn, so that both meet the same machine.
         for (bool silent : {false, true})
-            samples[silent].push_back(runCase(silent, imagePath, matching));
+            samples[silent].push_back(runCase(silent, imagePath, matching, idleMs));
     }
     for (bool silent : {true, false}) {
         const std::vector<Sample> &list = samples[silent];
@@ -270,7 +274,7 @@ int main(int argc, char *argv[])
             << "    plug notice   " << summary(column(&Sample::plug)) << '\n'
             << "    Download      " << summary(column(&Sample::download)) << '\n'
             << "    Preview       " << summary(column(&Sample::preview)) << '\n'
-            << "    idle second   " << summary(column(&Sample::idle)) << "  (the machine's own share)\n"
+            << "    idle span     " << summary(column(&Sample::idle)) << "  (the machine's own share)\n"
             << "  first window    " << summary(column(&Sample::firstWindow)) << '\n';
     }
     std::vector<double> ratios;

@@ -66,6 +66,7 @@ private slots:
     void findDeviceMatchesModelName_data();
     void findDeviceMatchesModelName();
     void findDeviceSkipsSilentAndWrongKeyboards();
+    void findDeviceAsksTheKnownKeyboardFirst();
     void unpluggedKeyboardIsNotFound();
 
 private:
@@ -246,6 +247,31 @@ void TestDiscovery::findDeviceSkipsSilentAndWrongKeyboards()
     QCOMPARE(handle->write(identify, sizeof identify), 65);
     QCOMPARE(wanted->reports().size(), before + 1);
     QCOMPARE(other->reports().size(), 1);
+}
+
+// A silent interface listed before the keyboard is waited out by a search, not again by every
+// download that follows it.
+void TestDiscovery::findDeviceAsksTheKnownKeyboardFirst()
+{
+    VirtualKeyboard *silent = VirtualTransport::keyboard();
+    failIdentify(silent, Kind::NoReply);
+    auto wanted = m_transport->addKeyboard(QStringLiteral("PLX68C"));
+    // A full search asks every interface, in table order.
+    QCOMPARE(names(DeviceDiscovery::searchDevice()), QStringList({QStringLiteral("VARNOK Tamor")}));
+    QCOMPARE(silent->reportCount(Exchange::Identify), 1);
+
+    DeviceHandle handle;
+    for (int download = 0; download < 2; ++download) {
+        QVERIFY(DeviceDiscovery::findDevice(QStringLiteral("VARNOK Tamor"), &handle));
+        handle.reset();
+    }
+    QCOMPARE(silent->reportCount(Exchange::Identify), 1);
+    QCOMPARE(wanted->reportCount(Exchange::Identify), 3);
+
+    // Once the known keyboard stops answering, the others are asked again.
+    failIdentify(wanted.get(), Kind::NoReply);
+    QVERIFY(!DeviceDiscovery::findDevice(QStringLiteral("VARNOK Tamor"), &handle));
+    QCOMPARE(silent->reportCount(Exchange::Identify), 2);
 }
 
 void TestDiscovery::unpluggedKeyboardIsNotFound()

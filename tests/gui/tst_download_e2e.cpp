@@ -214,8 +214,9 @@ void TestDownloadE2e::projectDownloadEqualsBuildAndCommandLine()
             QStringLiteral("Written. Verifying..."), QStringLiteral("Verified!"),
             QStringLiteral("Download complete!")}));
     // 5 once erased, up to 64 while writing, 65..99 while verifying in the keyboard's order,
-    // then 100.
-    QVERIFY(progress.size() > 4);
+    // then 100. The bar moves at most once a frame, so a fast keyboard may show only the values
+    // that come with a text.
+    QVERIFY(progress.size() >= 4);
     QCOMPARE(progress.first(), 5);
     const int firstVerify = static_cast<int>(
         std::find_if(progress.cbegin(), progress.cend(), [](int v) { return v >= 65; }) - progress.cbegin());

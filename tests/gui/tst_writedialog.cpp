@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using Exchange = VirtualKeyboard::Exchange;
@@ -52,6 +53,7 @@ private slots:
     void refusedCompileIsToldAndNothingSent();
     void progressOfSignals_data();
     void progressOfSignals();
+    void burstOfSignalsEndsOnTheLatest();
     void busyRefusesCloseAndSecondStart();
     void faultEndsInItsText_data();
     void faultEndsInItsText();
@@ -321,6 +323,34 @@ void TestWriteDialog::progressOfSignals()
         m_dialog->checkSuccess(page, number);
     QCOMPARE(child<QProgressBar>("progressBar")->value(), progress);
     QCOMPARE(status(), text);
+}
+
+// A fast keyboard's signals arrive in one batch: the bar may skip values but ends on the latest,
+// never goes back, and a step with a text shows its own value with it.
+void TestWriteDialog::burstOfSignalsEndsOnTheLatest()
+{
+    m_dialog = makeDialog();
+    auto *bar = child<QProgressBar>("progressBar");
+    QList<int> shown;
+    connect(bar, &QProgressBar::valueChanged, this, [&shown](int value) { shown.append(value); });
+    m_dialog->clearSuccess();
+    for (int page = 0; page < 50; ++page) {
+        for (int number = 1; number <= 16; ++number)
+            m_dialog->writeSuccess(page, number);
+    }
+    QTRY_COMPARE(bar->value(), DownloadProgress::writeProgress(49));
+    for (int page = 50; page < 100; ++page) {
+        for (int number = 1; number <= 16; ++number)
+            m_dialog->writeSuccess(page, number);
+    }
+    // The last chunk carries a text: its value is there at once.
+    QCOMPARE(bar->value(), 64);
+    QCOMPARE(status(), QStringLiteral("Write success，Verifying..."));
+    for (int chunk = 0; chunk < 40; ++chunk)
+        m_dialog->checkSuccess(chunk / 16, chunk % 16);
+    QTRY_COMPARE(bar->value(), DownloadProgress::verifyProgress(40 / 16));
+    QVERIFY(std::is_sorted(shown.cbegin(), shown.cend()));
+    QCOMPARE(shown.first(), 5);
 }
 
 void TestWriteDialog::busyRefusesCloseAndSecondStart()

@@ -6,7 +6,11 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
 
 using namespace KeyboardProtocol;
 
@@ -26,25 +30,52 @@ bool parseId(const QString &text, quint16 *value)
     return true;
 }
 
+// Interfaces that answered the identify report when last asked. Finding one keyboard asks them
+// first, so that an interface listed before it that never answers does not cost the full read
+// bound on every download and preview once the keyboard is known.
+QMutex answeredMutex;
+QSet<QByteArray> answeredPaths;
+
+enum class Order { Table, AnsweredFirst };
+
 // Runs `visit` on every interface of every supported device that answers the identify report,
 // until it returns false. `visit` takes the open handle when it wants to keep it.
-template<typename Visit> void forEachKeyboard(Visit visit)
+template<typename Visit> void forEachKeyboard(Order order, Visit visit)
 {
     HidTransport *transport = HidTransport::instance();
+    QList<QByteArray> candidates;
     for (const SupportedDevice &device : supportedDevices()) {
-        const QList<HidDeviceInfo> interfaces = transport->enumerate(device.vendorId, device.productId);
-        for (const HidDeviceInfo &info : interfaces) {
-            if (!isConfigurationInterface(info.path, info.interfaceNumber))
-                continue;
-            DeviceHandle handle = transport->openPath(info.path);
-            if (!handle)
-                continue;
-            QString name;
-            if (!identify(handle.get(), &name))
-                continue;
-            if (!visit(name, handle))
-                return;
+        for (const HidDeviceInfo &info : transport->enumerate(device.vendorId, device.productId)) {
+            if (isConfigurationInterface(info.path, info.interfaceNumber))
+                candidates.append(info.path);
         }
+    }
+    {
+        QMutexLocker lock(&answeredMutex);
+        // Interfaces no longer listed are forgotten: hidraw numbers are reused after a replug.
+        const QSet<QByteArray> listed(candidates.cbegin(), candidates.cend());
+        answeredPaths.intersect(listed);
+        if (order == Order::AnsweredFirst)
+            std::stable_partition(candidates.begin(), candidates.end(),
+                [](const QByteArray &path) { return answeredPaths.contains(path); });
+    }
+    for (const QByteArray &path : qAsConst(candidates)) {
+        DeviceHandle handle = transport->openPath(path);
+        if (!handle)
+            continue;
+        QString name;
+        const bool answered = identify(handle.get(), &name);
+        {
+            QMutexLocker lock(&answeredMutex);
+            if (answered)
+                answeredPaths.insert(path);
+            else
+                answeredPaths.remove(path);
+        }
+        if (!answered)
+            continue;
+        if (!visit(name, handle))
+            return;
     }
 }
 
@@ -135,7 +166,7 @@ bool identify(HidDevice *device, QString *name)
 QList<DeviceItem> searchDevice()
 {
     QList<DeviceItem> found;
-    forEachKeyboard([&found](const QString &name, DeviceHandle &) {
+    forEachKeyboard(Order::Table, [&found](const QString &name, DeviceHandle &) {
         found.append(DeviceItem(name, true));
         return true;
     });
@@ -145,7 +176,7 @@ QList<DeviceItem> searchDevice()
 bool findDevice(const QString &name, DeviceHandle *handle)
 {
     handle->reset();
-    forEachKeyboard([&](const QString &found, DeviceHandle &open) {
+    forEachKeyboard(Order::AnsweredFirst, [&](const QString &found, DeviceHandle &open) {
         if (found != name)
             return true;
         *handle = std::move(open);

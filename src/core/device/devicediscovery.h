@@ -51,6 +51,7 @@ bool identify(HidDevice *device, QString *name);
 QList<DeviceItem> searchDevice();
 
 // Opens the first interface whose model name equals `name` exactly and hands it to `handle`.
+// Interfaces that answered when last asked are asked first; the others follow in table order.
 // False, with `handle` reset, when no keyboard of that name answers.
 bool findDevice(const QString &name, DeviceHandle *handle);
 

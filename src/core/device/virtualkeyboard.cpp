@@ -249,6 +249,7 @@ void VirtualKeyboard::reset()
     m_verifyPosition = -1;
     m_lateDelay = 2100;
     m_handling = 0;
+    m_late = 0;
     // Handles still open stay counted, so that closing them later does not go below zero.
     m_maxOpenHandles = m_openHandles;
     m_busyClock.invalidate();
@@ -348,6 +349,22 @@ qint64 VirtualKeyboard::handlingNanoseconds() const
 {
     QMutexLocker lock(&m_mutex);
     return m_handling;
+}
+
+qint64 VirtualKeyboard::lateNanoseconds() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_late;
+}
+
+void VirtualKeyboard::spendOwnLatency()
+{
+    const int milliseconds = latency();
+    if (milliseconds <= 0)
+        return;
+    const qint64 late = spendLatency(milliseconds);
+    QMutexLocker lock(&m_mutex);
+    m_late += late;
 }
 
 bool VirtualKeyboard::handle(const QByteArray &report, QByteArray *reply, int *delay)
@@ -459,10 +476,10 @@ bool VirtualKeyboard::handle(const QByteArray &report, QByteArray *reply, int *d
     return true;
 }
 
-void VirtualKeyboard::spendLatency(int milliseconds)
+qint64 VirtualKeyboard::spendLatency(int milliseconds)
 {
     if (milliseconds <= 0)
-        return;
+        return 0;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
     // Sleep most of it and spin the rest: a plain sleep overshoots by a tenth of a millisecond
@@ -470,7 +487,10 @@ void VirtualKeyboard::spendLatency(int milliseconds)
     constexpr auto margin = std::chrono::microseconds(200);
     if (Clock::now() + margin < deadline)
         std::this_thread::sleep_until(deadline - margin);
-    while (Clock::now() < deadline) { }
+    Clock::time_point now = Clock::now();
+    while (now < deadline)
+        now = Clock::now();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(now - deadline).count();
 }
 
 QByteArray VirtualKeyboard::memory() const

@@ -89,6 +89,11 @@ public:
     // Time spent inside receive() since the last reset: the emulator's own handling, which a
     // benchmark subtracts to see the host's share.
     qint64 handlingNanoseconds() const;
+    // How much later than asked the waits of spendOwnLatency() ended since the last reset: the
+    // machine's oversleeping under load, which a benchmark also counts as the emulator's.
+    qint64 lateNanoseconds() const;
+    // Waits this keyboard's latency for one report and keeps how late the wait ended.
+    void spendOwnLatency();
 
     QByteArray memory() const;
     QByteArray previewFrame() const;
@@ -100,8 +105,9 @@ public:
 
     static Exchange classify(const QByteArray &report);
     // Waits `milliseconds` as a device would take them: precisely, without the scheduler's
-    // oversleeping, so that timings measured against the emulator are the host's.
-    static void spendLatency(int milliseconds);
+    // oversleeping, so that timings measured against the emulator are the host's. Returns how
+    // many nanoseconds past the time asked the wait still ended (a thread the machine did not run).
+    static qint64 spendLatency(int milliseconds);
 
 private:
     // receive() with m_mutex held.
@@ -129,4 +135,5 @@ private:
     int m_maxOpenHandles = 0;
     QElapsedTimer m_busyClock;
     qint64 m_handling = 0;
+    qint64 m_late = 0;
 };

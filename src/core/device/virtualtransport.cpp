@@ -36,8 +36,7 @@ public:
             return -1;
         if (!m_keyboard)
             return static_cast<int>(length);
-        if (const int latency = m_keyboard->latency())
-            VirtualKeyboard::spendLatency(latency);
+        m_keyboard->spendOwnLatency();
         QByteArray reply;
         int delay = 0;
         if (!m_keyboard->receive(
@@ -68,8 +67,7 @@ public:
         }
         if (m_queue.first().ready > Clock::now())
             std::this_thread::sleep_until(m_queue.first().ready);
-        if (const int latency = m_keyboard->latency())
-            VirtualKeyboard::spendLatency(latency);
+        m_keyboard->spendOwnLatency();
         const QByteArray reply = m_queue.takeFirst().bytes;
         const std::size_t count = std::min(length, static_cast<std::size_t>(reply.size()));
         std::memcpy(data, reply.constData(), count);

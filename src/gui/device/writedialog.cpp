@@ -15,6 +15,9 @@
 
 namespace {
 
+// The shortest time between two values of the progress bar: one frame.
+constexpr int BarFrameMs = 16;
+
 QString askForImageFile(QWidget *parent)
 {
     QFileDialog dialog(parent, langText(QStringLiteral("existFile")));
@@ -38,6 +41,8 @@ WriteDialog::WriteDialog(QWidget *parent)
     downloadCaption = ui->btnOk->text();
     ui->progressBar->hide();
     ui->labStatus->hide();
+    barTimer.setSingleShot(true);
+    connect(&barTimer, &QTimer::timeout, this, [this] { showProgress(barPending); });
     setScale(1.0f);
     showSource(true);
 }
@@ -231,9 +236,23 @@ void WriteDialog::startDownload(const QByteArray &bytes, const QString &deviceNa
     KeyboardAccess::instance()->download(dataThread);
 }
 
+void WriteDialog::showProgress(int value)
+{
+    barTimer.stop();
+    barShown.start();
+    ui->progressBar->setValue(value);
+}
+
 void WriteDialog::apply(const DownloadProgress::Step &step)
 {
-    ui->progressBar->setValue(step.progress);
+    // A step that says something or ends the download shows its value with its text; a step
+    // that only moves the bar waits for the next frame when the bar moved a moment ago.
+    barPending = step.progress;
+    if (!step.statusKey.isEmpty() || step.outcome != DownloadProgress::Outcome::Running || !barShown.isValid()
+        || barShown.elapsed() >= BarFrameMs)
+        showProgress(step.progress);
+    else if (!barTimer.isActive())
+        barTimer.start(BarFrameMs - int(barShown.elapsed()));
     if (!step.statusKey.isEmpty())
         showStatus(text(step.statusKey));
     switch (step.outcome) {
@@ -258,6 +277,7 @@ void WriteDialog::deviceMissing()
 {
     // Nothing was sent: the bar goes away rather than claim a start.
     busy = false;
+    barTimer.stop();
     ui->btnOk->setEnabled(true);
     ui->btnCancel->setEnabled(true);
     ui->progressBar->hide();

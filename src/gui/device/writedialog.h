@@ -8,10 +8,12 @@
 #include "model/project.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -84,6 +86,7 @@ private:
     void deviceMissing();
     void failed(DownloadProgress::Event event);
     void apply(const DownloadProgress::Step &step);
+    void showProgress(int value);
     void showStatus(const QString &text);
     QString text(const QString &key) const;
 
@@ -100,6 +103,12 @@ private:
     bool busy = false;
     bool finished = false;
     DownloadProgress::Tracker tracker;
+    // A progress bar repaints itself at once on every new value, and a fast keyboard sends
+    // thousands of chunk signals that the event loop delivers in one batch; the bar follows them
+    // at most once a frame, the latest value winning.
+    QElapsedTimer barShown;
+    QTimer barTimer;
+    int barPending = 0;
     QString fileName;
     QByteArray image;
     QPointer<DataThread> dataThread;
