@@ -8,6 +8,7 @@
 #include "shell/datapaths.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -357,7 +359,7 @@ void TestJourneyMacro::recordingEndsWithThePage_data()
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("kept");
     QTest::newRow("another page") << "page"
-                                  << "A+ A- Q+ Q- W+ Left+ Left- W-";
+                                  << "A+ A- Q+ Q- W+ W-";
     QTest::newRow("the program quits") << "quit"
                                        << "A+ A- Q+ Q- W+ W-";
     QTest::newRow("an undo") << "undo"
@@ -380,7 +382,7 @@ void TestJourneyMacro::recordingEndsWithThePage()
     } else if (end == QLatin1String("undo")) {
         m_page->editor()->undo();
     } else {
-        // Leaving by a click records that click like any other.
+        // The click that leaves the page is not part of the macro.
         auto *welcome = m_window->findChild<QPushButton *>(QStringLiteral("btnWelcome"));
         QTest::mouseClick(welcome, Qt::LeftButton);
         QTRY_VERIFY(!m_page->isVisible());
@@ -463,6 +465,24 @@ void TestJourneyMacro::deletingAMacroKeysPlayAsksFirst()
     for (const char *part : {"Greeting", "Profile1: F1", "Gaming: Esc"})
         QVERIFY2(asked.contains(QLatin1String(part)), qPrintable(asked));
     QCOMPARE(storeBytes(), a);
+
+    // In the real question box the safe answer is the default: Enter keeps the macro.
+    ShellPrompts::setQuestion({});
+    QTimer enter;
+    connect(&enter, &QTimer::timeout, &enter, [&enter] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            enter.stop();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    enter.start(10);
+    click("macroDelete");
+    QVERIFY(!enter.isActive());
+    QCOMPARE(storeBytes(), a);
+    ShellPrompts::setQuestion([&](QWidget *, const QString &, const QString &text) {
+        asked = text;
+        return answer;
+    });
 
     answer = true;
     click("macroDelete");

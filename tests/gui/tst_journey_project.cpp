@@ -80,6 +80,7 @@ private slots:
     void fieldsHoldWhatTheyStoreAndNamesStayApart();
     void keysWithoutTheirMacroAreNamedBeforeWriting();
     void emptyDownloadSlotIsNamedBeforeWriting();
+    void keyEditorFollowsTheMacroPage();
 
 private:
     bool m_answer = false;
@@ -410,6 +411,56 @@ void TestJourneyProject::emptyDownloadSlotIsNamedBeforeWriting()
     w.click("btnWrite");
     QCOMPARE(m_questions.size(), 2);
     QVERIFY(!w.window->findChild<WriteDialog *>());
+}
+
+void TestJourneyProject::keyEditorFollowsTheMacroPage()
+{
+    ProjectWindow w({macro(3, QStringLiteral("Greeting"))});
+    w.open();
+    MacroEditor *macros = w.window->findChild<PageMacro *>()->editor();
+    auto *box = w.child<QComboBox>("boxMacro");
+    auto offered = [box] {
+        QStringList names;
+        for (int row = 0; row < box->count(); ++row)
+            names.append(box->itemText(row));
+        return names;
+    };
+    auto table = [macros] {
+        QStringList names;
+        for (const Macro &m : macros->macros())
+            names.append(m.name());
+        return names;
+    };
+    assignFirstMacro(w, keyS);
+    QCOMPARE(offered(), QStringList {QStringLiteral("Greeting")});
+
+    // Each change on the macro page shows in the key editor at once, an undo too.
+    w.click("btnMacro");
+    QTRY_VERIFY(w.child<PageMacro>("pageMacro")->isVisible());
+    w.click("macroAdd");
+    QCOMPARE(macros->macros().size(), 2);
+    QCOMPARE(offered(), table());
+    QList<Macro> renamed = macros->macros();
+    renamed.first().setName(QStringLiteral("Hello"));
+    QVERIFY(macros->change(QStringLiteral("Rename"), renamed));
+    QCOMPARE(offered(), table());
+    QCOMPARE(box->currentIndex(), 0); // the key still shows the macro it plays
+    w.action("actionUndo")->trigger();
+    w.action("actionUndo")->trigger();
+    QCOMPARE(offered(), QStringList {QStringLiteral("Greeting")});
+
+    // An unreadable store is said to be one, not offered as empty, until the first change
+    // (which keeps a copy of it) replaces it.
+    QVERIFY(TestSupport::writeAll(DataPaths::macroStorePath(), "<macros><macro name=\"cut"));
+    QVERIFY(!macros->open(DataPaths::macroStorePath()));
+    QCOMPARE(box->count(), 1);
+    QVERIFY(!box->isEnabled());
+    QVERIFY2(box->itemText(0).contains(DataPaths::macroStorePath()), qPrintable(box->itemText(0)));
+    w.click("macroAdd");
+    QVERIFY(!macros->keptCopy().isEmpty());
+    QVERIFY(box->isEnabled());
+    QCOMPARE(offered(), table());
+    QCOMPARE(table().size(), 1);
 }
 
 QTEST_MAIN(TestJourneyProject)

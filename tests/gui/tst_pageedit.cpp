@@ -330,6 +330,14 @@ void TestPageEdit::importNothing()
     click(edit, QStringLiteral("btnImport"));
     QCOMPARE(TestSupport::readAll(edit.projectPath()), before);
     QCOMPARE(edit.page->project().profiles().size(), 1);
+    // A file that could not be read is named, with what is wrong in it; a cancel says nothing.
+    const QLabel *status = child<QLabel>(edit, QStringLiteral("labStatus"));
+    QCOMPARE(status->isHidden(), cancel);
+    if (!cancel) {
+        const QString shown = status->text();
+        QVERIFY2(shown.contains(file) && !shown.section(file, 1).remove(QLatin1Char(':')).trimmed().isEmpty(),
+            qPrintable(shown));
+    }
 }
 
 void TestPageEdit::failedSaveIsShown()

@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
@@ -82,6 +83,8 @@ MainWindow::~MainWindow()
     // The pages outlive this body: what they report while they are taken down (a recording
     // ended and saved) must not reach a window that is half gone.
     disconnectUndo();
+    ui->btnWelcome->removeEventFilter(this);
+    ui->btnEdit->removeEventFilter(this);
     delete ui;
 }
 
@@ -131,6 +134,8 @@ void MainWindow::initForm()
         button->setMinimumSize(int(80 * m_scale), int(60 * m_scale));
     }
     setNavigationIcons(QStringLiteral("welcome"));
+    ui->btnWelcome->installEventFilter(this);
+    ui->btnEdit->installEventFilter(this);
     ui->btnCompile->setIconPath(QStringLiteral(":/image/icon_compile.png"));
     ui->btnWrite->setIconPath(QStringLiteral(":/image/icon_write.png"));
 
@@ -363,6 +368,18 @@ void MainWindow::showStatus(const QString &key, const QString &detail)
 }
 
 // --- navigation -----------------------------------------------------------------------------
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The click that leaves the macro page is not part of the macro being recorded: the
+    // recording ends on its press, before its release is taken.
+    const bool leaves = watched == ui->btnWelcome || (watched == ui->btnEdit && projectOpen);
+    if (leaves && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+        && ui->pageWidget->currentWidget() == ui->pageMacro)
+        ui->pageMacro->endRecordingByLeavingClick();
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void MainWindow::on_btnWelcome_toggled(bool)
 {

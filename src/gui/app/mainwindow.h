@@ -105,6 +105,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
+    // A press on a navigation button that leaves the macro page ends its recording first.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void initForm();

@@ -46,6 +46,8 @@ void MainWindow::setupUndo()
     for (auto signal : {&ProjectEditor::changed, &ProjectEditor::restored, &ProjectEditor::historyChanged})
         connect(project, signal, this, &MainWindow::updateMacroUsers);
     connect(ui->pageWidget, &QStackedWidget::currentChanged, this, &MainWindow::refreshUndoActions);
+    // The key editor offers the macro page's table as it stands, undo included.
+    ui->pageEdit->followMacros(ui->pageMacro->editor());
     refreshUndoActions();
 }
 

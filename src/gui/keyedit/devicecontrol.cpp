@@ -12,6 +12,7 @@
 #include "mouseview.h"
 #include "shell/datapaths.h"
 #include "shell/language.h"
+#include "shell/readerror.h"
 #include "winlockview.h"
 
 #include <QComboBox>
@@ -70,7 +71,6 @@ DeviceControl::DeviceControl(QWidget *parent) : QWidget(parent)
     if (KeyTable::keyModules().isEmpty())
         KeyTable::loadKeyTable();
     buildForm();
-    reloadMacros();
     applyTexts();
     on_widget_button_unchecked();
     m_keySelected = false;
@@ -252,7 +252,15 @@ void DeviceControl::applyTexts()
 
 void DeviceControl::reloadMacros()
 {
-    m_macros = MacroStore::loadMacros(DataPaths::xmlFolder());
+    ReadError error;
+    const std::optional<QList<Macro>> macros = MacroStore::loadMacroStore(DataPaths::macroStorePath(), &error);
+    setMacros(macros.value_or(QList<Macro>()), macros ? QString() : error.text());
+}
+
+void DeviceControl::setMacros(const QList<Macro> &macros, const QString &unreadable)
+{
+    m_macros = macros;
+    m_macrosUnreadable = unreadable;
     fillMacroBox();
     m_deviceView->setMacros(m_macros);
 }
@@ -260,6 +268,16 @@ void DeviceControl::reloadMacros()
 void DeviceControl::fillMacroBox()
 {
     m_boxMacro->clear();
+    m_boxMacro->setEnabled(m_macrosUnreadable.isEmpty());
+    if (!m_macrosUnreadable.isEmpty()) {
+        // The one row says why there is nothing to choose; it is never taken for a macro.
+        m_boxMacro->addItem(langText(QStringLiteral("readFail")) + QLatin1Char(' ') + m_macrosUnreadable);
+        m_boxMacro->setItemData(0, QColor(197, 48, 48), Qt::ForegroundRole);
+        m_boxMacro->setToolTip(m_boxMacro->itemText(0));
+        m_boxMacro->setCurrentIndex(0);
+        return;
+    }
+    m_boxMacro->setToolTip(QString());
     for (const Macro &macro : qAsConst(m_macros)) {
         m_boxMacro->addItem(macro.name());
         // A macro the keyboard cannot hold is marked where it is bound, before Download refuses it.
@@ -467,7 +485,8 @@ void DeviceControl::on_boxType_activated(int index)
         break;
     case MacroKey: {
         const bool macroKey = key.mode() == MacroKey;
-        m_boxMacro->setCurrentIndex(macroKey ? KeyAssign::macroPosition(m_macros, key.value().toInt()) : -1);
+        if (m_macrosUnreadable.isEmpty())
+            m_boxMacro->setCurrentIndex(macroKey ? KeyAssign::macroPosition(m_macros, key.value().toInt()) : -1);
         const int playMode
             = macroKey && key.module() >= 0 && key.module() < m_boxMacroType->count() ? key.module() : 0;
         m_boxMacroType->setCurrentIndex(playMode);

@@ -60,8 +60,12 @@ public:
     void showPage(Page page);
     Page page() const { return m_page; }
 
-    // Reads the macro store again (after the macro page may have changed it).
+    // Reads the macro store again (after the macro page may have changed it); used where no
+    // macro editor is open (the main window hands over its editor's table with setMacros).
     void reloadMacros();
+    // The macros keys can play. A store that could not be read is said so in the macro box
+    // (unreadable: why), which then offers nothing to choose instead of looking empty.
+    void setMacros(const QList<Macro> &macros, const QString &unreadable = QString());
     QList<Macro> macros() const { return m_macros; }
 
     DeviceView *deviceView() const { return m_deviceView; }
@@ -149,6 +153,7 @@ private:
     QColor m_currentColor;
     bool m_keySelected = false;
     QList<Macro> m_macros;
+    QString m_macrosUnreadable;
     KeyAssign::StrokeTyping m_typing;
     // Copy on the key page carries a function, in the custom lighting modes a colour; the two
     // never stand in for each other.

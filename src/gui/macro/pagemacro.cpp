@@ -346,7 +346,7 @@ void PageMacro::on_macroDelete_clicked()
         const QString question = text(QStringLiteral("macroInUse")).arg(macro.name()) + QLatin1Char('\n')
             + users.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
             + text(QStringLiteral("macroDeleteAnyway"));
-        if (!ShellPrompts::question(this, text(QStringLiteral("warning")), question))
+        if (!ShellPrompts::question(this, text(QStringLiteral("warning")), question, false))
             return;
     }
     QList<Macro> table = m_editor->macros();
@@ -803,6 +803,23 @@ void PageMacro::finishRecording()
     showEventCounts();
     if (m_events.count() > m_recordStart)
         commitEvents(QStringLiteral("stepRecord"));
+}
+
+void PageMacro::endRecordingByLeavingClick()
+{
+    if (!m_recording)
+        return;
+    // Only an unpaired press at the end can be the one that is leaving; an earlier click
+    // has its release after it.
+    QList<MacroEvent> events = m_events.events();
+    if (events.size() > m_recordStart && events.last().type() == mouseType
+        && events.last().state() == QLatin1String("down")) {
+        events.removeLast();
+        m_events.setEvents(events);
+        delete ui->macroItemList->takeItem(ui->macroItemList->count() - 1);
+        showEventCounts();
+    }
+    finishRecording();
 }
 
 QList<MacroEvent> PageMacro::recordedEvents() const

@@ -52,6 +52,9 @@ public:
 
     // What the page shows, for the main window and tests.
     bool isRecording() const { return m_recording; }
+    // A mouse press that is about to leave the page (on the window's navigation) ends the
+    // recording; that press, already taken, is taken back, and its release comes too late.
+    void endRecordingByLeavingClick();
     int selectedMacroRow() const { return m_selectedMacro; }
     int selectedEventRow() const { return m_selectedEvent; }
     QList<MacroEvent> events() const { return m_events.events(); }

@@ -1,11 +1,13 @@
 #include "pageedit.h"
 
+#include "edit/macroeditor.h"
 #include "edit/projecteditor.h"
 #include "keyedit/devicecontrol.h"
 #include "lighting/lightingcontrol.h"
 #include "model/modelrules.h"
 #include "model/xmlstore.h"
 #include "shell/language.h"
+#include "shell/readerror.h"
 #include "treeitem.h"
 
 #include <QButtonGroup>
@@ -198,6 +200,7 @@ void PageEdit::buildEditor()
     m_lighting = new LightingControl(m_deviceControl);
     m_lighting->setObjectName(QStringLiteral("lightingControl"));
     m_lighting->attach(m_deviceControl);
+    showMacros();
 
     connect(m_deviceControl, &DeviceControl::updateProfile, this, &PageEdit::on_deviceControl_updateProfile);
     connect(m_deviceControl, &DeviceControl::keyCheckState, this, &PageEdit::on_deviceControl_keyCheckState);
@@ -349,9 +352,31 @@ bool PageEdit::commit(const Project &after, const QString &step)
 
 void PageEdit::refresh()
 {
-    // An editor not built yet reads the macro store when it is.
+    // An editor not built yet is given the macros when it is.
     if (m_deviceControl)
+        showMacros();
+}
+
+void PageEdit::followMacros(const MacroEditor *macros)
+{
+    if (m_macros)
+        disconnect(m_macros, nullptr, this, nullptr);
+    m_macros = macros;
+    if (m_macros)
+        connect(m_macros, &MacroEditor::changed, this, &PageEdit::refresh);
+    refresh();
+}
+
+void PageEdit::showMacros()
+{
+    if (!m_macros) {
         m_deviceControl->reloadMacros();
+        return;
+    }
+    // Until the first write keeps a copy of it, an unreadable store is what the macro page
+    // shows as empty: the key editor says it could not be read instead.
+    const bool unreadable = m_macros->readError().isSet() && m_macros->keptCopy().isEmpty();
+    m_deviceControl->setMacros(m_macros->macros(), unreadable ? m_macros->readError().text() : QString());
 }
 
 void PageEdit::typedKeyDown(const KeyCode &key)
@@ -748,9 +773,14 @@ void PageEdit::on_btnImport_clicked()
     if (path.isEmpty())
         return;
     m_lastFolder = QFileInfo(path).absolutePath();
-    const std::optional<Profile> read = XmlStore::readProfileFile(path);
-    if (!read)
+    ReadError error;
+    const std::optional<Profile> read = XmlStore::loadProfileFile(path, &error);
+    if (!read) {
+        // Nothing changes, but the user learns which file it was and what is wrong with it.
+        m_labStatus->setText(text("readFail", QStringLiteral("文件无法读取：")) % QLatin1Char(' ') % error.text());
+        m_labStatus->show();
         return;
+    }
     finishRenaming();
     Project after = project();
     QList<Profile> profiles = after.profiles();

@@ -13,6 +13,7 @@
 
 class DeviceControl;
 class LightingControl;
+class MacroEditor;
 class ProjectEditor;
 class QButtonGroup;
 class QCheckBox;
@@ -66,6 +67,9 @@ public:
     // Re-shows the open project after the page comes to the front: macros made on the macro
     // page become choosable.
     void refresh();
+    // The key editor offers the macros of this editor and follows each change of them (an
+    // undo too) instead of reading the macro store itself.
+    void followMacros(const MacroEditor *macros);
 
     // Keys typed while a key combination is being recorded.
     void typedKeyDown(const KeyCode &key);
@@ -121,6 +125,8 @@ public slots:
     void refreshRibWin();
 
 private:
+    // Hands the key editor the macros it offers.
+    void showMacros();
     void buildForm();
     void connectControls();
     void buildEditor();
@@ -161,6 +167,7 @@ private:
     QString m_language = QStringLiteral("zh");
     QList<DeviceItem> m_deviceList;
     ProjectEditor *m_editor;
+    const MacroEditor *m_macros = nullptr;
     Matching m_matching;
     bool m_loaded = false;
     bool m_keySelected = false;
