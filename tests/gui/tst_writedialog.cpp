@@ -345,7 +345,7 @@ void TestWriteDialog::burstOfSignalsEndsOnTheLatest()
     }
     // The last chunk carries a text: its value is there at once.
     QCOMPARE(bar->value(), 64);
-    QCOMPARE(status(), QStringLiteral("Write success，Verifying..."));
+    QCOMPARE(status(), QStringLiteral("Written. Verifying..."));
     for (int chunk = 0; chunk < 40; ++chunk)
         m_dialog->checkSuccess(chunk / 16, chunk % 16);
     QTRY_COMPARE(bar->value(), DownloadProgress::verifyProgress(40 / 16));
