@@ -1,8 +1,9 @@
 // How long an edit of the large project (50 profiles) holds up the GUI thread now that the
 // project file is written on the writer thread: the longest gap between the ticks of a 1 ms
 // timer while edits come every 30 ms (target: under 16 ms), the time of one edit call, and how
-// long an edit takes to reach the disk (target: within 200 ms). Medians of the runs with the
-// lowest and highest; never fails.
+// long an edit takes to reach the disk (target: within 200 ms). Runs without edits in between
+// show how much of the stall is the machine's own. Medians of the runs with the lowest and
+// highest; never fails.
 //
 //   bench_savestall [RUNS]
 #include "edit/projecteditor.h"
@@ -52,9 +53,13 @@ int main(int argc, char *argv[])
 
     constexpr int editsPerRun = 40;
     std::vector<double> stalls;
+    std::vector<double> quietStalls;
     std::vector<double> editCalls;
     int round = 0;
-    for (int run = 0; run < runs; ++run) {
+    // Runs with edits alternate with runs of the same length without, so that what the machine
+    // itself holds up the timer by (other work, scheduling) is measured in the same conditions.
+    for (int run = 0; run < runs * 2; ++run) {
+        const bool editing = run % 2 == 0;
         QElapsedTimer clock;
         qint64 last = 0;
         qint64 longest = 0;
@@ -70,11 +75,13 @@ int main(int argc, char *argv[])
         QTimer edit;
         edit.setInterval(30);
         QObject::connect(&edit, &QTimer::timeout, [&] {
-            QElapsedTimer call;
-            call.start();
-            editor.change(editedKey(editor.project(), round, round % 100, round), QStringLiteral("edit"));
-            editCalls.push_back(call.nsecsElapsed() / 1e6);
-            ++round;
+            if (editing) {
+                QElapsedTimer call;
+                call.start();
+                editor.change(editedKey(editor.project(), round, round % 100, round), QStringLiteral("edit"));
+                editCalls.push_back(call.nsecsElapsed() / 1e6);
+                ++round;
+            }
             if (++edits == editsPerRun)
                 app.quit();
         });
@@ -85,7 +92,7 @@ int main(int argc, char *argv[])
         tick.stop();
         edit.stop();
         SaveQueue::instance().flush();
-        stalls.push_back(std::max(0.0, longest / 1e6 - 1.0));
+        (editing ? stalls : quietStalls).push_back(std::max(0.0, longest / 1e6 - 1.0));
     }
 
     // From the edit to its bytes on disk, the writer idle before each.
@@ -101,6 +108,7 @@ int main(int argc, char *argv[])
     std::printf("large project, 50 profiles, %d runs of %d edits 30 ms apart\n", runs, editsPerRun);
     print("longest GUI-thread stall per run", spreadOf(stalls));
     std::printf("  target: under 16 ms\n");
+    print("same, no edits (the machine)", spreadOf(quietStalls));
     print("one edit call on the GUI thread", spreadOf(editCalls));
     print("edit to bytes on disk", spreadOf(toDisk));
     std::printf("  target: within 200 ms\n");
