@@ -6,6 +6,12 @@
 #include <QStringList>
 #include <QThread>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -95,6 +101,11 @@ void SaveQueue::submit(const QString &path, Write write, QObject *context, Done 
 
 void SaveQueue::run()
 {
+#ifdef Q_OS_LINUX
+    // Serialising a large project takes tens of milliseconds of processor time; on a busy
+    // machine the window's thread goes first, the disk only needs the value within 200 ms.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
     std::unique_lock<std::mutex> lock(d->mutex);
     for (;;) {
         d->wake.wait(lock, [this] { return d->stop || !d->order.isEmpty(); });
