@@ -1,6 +1,7 @@
 // Undo on the large project (50 profiles): one undo or one redo against an ordinary edit, each
-// including the save of the project file, and what 200 steps of history add to the resident
-// memory. The edits are what a user makes: one key of one profile at a time.
+// including handing the project to the writer thread (bench_savestall times the stall and the
+// way to the disk), and what 200 steps of history add to the resident memory. The edits are
+// what a user makes: one key of one profile at a time.
 #include "edit/projecteditor.h"
 #include "largeproject.h"
 #include "model/xmlstore.h"
@@ -22,23 +23,6 @@ qint64 residentKb()
         return -1;
     const QList<QByteArray> fields = statm.readAll().simplified().split(' ');
     return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE) / 1024;
-}
-
-// The project with key `key` of profile `position` given another function.
-Project editedKey(const Project &project, int position, int key, int round)
-{
-    Project after = project;
-    QList<Profile> profiles = after.profiles();
-    Profile &profile = profiles[position % profiles.size()];
-    QMap<int, Keyboard> keys = profile.key1();
-    Keyboard changed = keys.value(key);
-    changed.setIndex(key);
-    changed.setMode(1);
-    changed.setValue(QString::number(round));
-    keys.insert(key, changed);
-    profile.setKey1(keys);
-    after.setProfiles(profiles);
-    return after;
 }
 
 } // namespace
@@ -82,7 +66,7 @@ int main(int argc, char *argv[])
     const double editMs = (editFirstMs * steps + timer.nsecsElapsed() / 1e6) / (steps + rounds);
 
     std::printf("large project, 50 profiles, %d steps of history held: %d\n", steps, editor.historySize());
-    std::printf("edit  %7.2f ms (apply, save, record)\n", editMs);
+    std::printf("edit  %7.2f ms (apply, hand to the writer, record)\n", editMs);
     std::printf("undo  %7.2f ms  ratio to edit %.2f\n", undoMs, undoMs / editMs);
     std::printf("redo  %7.2f ms  ratio to edit %.2f\n", redoMs, redoMs / editMs);
     std::printf("history adds %.1f MB resident (target: below 20 MB)\n", (after - before) / 1024.0);

@@ -45,3 +45,21 @@ inline Project makeProject(const QString &path, int profileCount)
     project.setProfiles(profiles);
     return project;
 }
+
+// The project with key `key` of profile `position` given another function: one edit as a user
+// makes it.
+inline Project editedKey(const Project &project, int position, int key, int round)
+{
+    Project after = project;
+    QList<Profile> profiles = after.profiles();
+    Profile &profile = profiles[position % profiles.size()];
+    QMap<int, Keyboard> keys = profile.key1();
+    Keyboard changed = keys.value(key);
+    changed.setIndex(key);
+    changed.setMode(1);
+    changed.setValue(QString::number(round));
+    keys.insert(key, changed);
+    profile.setKey1(keys);
+    after.setProfiles(profiles);
+    return after;
+}

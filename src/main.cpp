@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/singleapplication.h"
 #include "shell/datapaths.h"
+#include "shell/savequeue.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -17,6 +18,11 @@ int main(int argc, char *argv[])
 
     MainWindow window;
     app.setWindow(&window);
+    // Connected after the window, so that what the window saves on its way out is waited for
+    // too: quitting and logging out of the desktop never lose the last edit.
+    const auto flushSaves = [] { SaveQueue::instance().flush(); };
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, flushSaves);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, flushSaves);
     window.show();
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

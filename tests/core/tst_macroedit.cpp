@@ -3,6 +3,7 @@
 #include "macro/macrorules.h"
 #include "macro/macrostore.h"
 #include "macro/recordingdelay.h"
+#include "shell/savequeue.h"
 
 #include <QDir>
 #include <QFile>
@@ -285,6 +286,7 @@ static Macro macro(int index, const QString &name, const QString &list = QString
 
 static QByteArray fileBytes(const QString &path)
 {
+    SaveQueue::instance().flush();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -345,7 +347,8 @@ void TestMacroEdit::editorKeepsAChangeItCouldNotSave()
     MacroEditor editor;
     editor.open(path);
     QSignalSpy failed(&editor, &MacroEditor::saveFailed);
-    QVERIFY(!editor.change(QStringLiteral("Add Macro1"), {macro(1, QStringLiteral("Macro1"))}));
+    editor.change(QStringLiteral("Add Macro1"), {macro(1, QStringLiteral("Macro1"))});
+    SaveQueue::instance().flush();
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.at(0).at(0).toString(), path);
     QCOMPARE(editor.macros().size(), 1);

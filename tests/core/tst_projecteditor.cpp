@@ -3,6 +3,7 @@
 #include "keys/functioncatalogue.h"
 #include "model/modelrules.h"
 #include "model/xmlstore.h"
+#include "shell/savequeue.h"
 #include "testsupport.h"
 
 #include <QSignalSpy>
@@ -96,6 +97,7 @@ private slots:
         const int slot = project.p2();
         project.setP2(slot == 3 ? 2 : 3);
         QVERIFY(editor.change(project, QStringLiteral("slot")));
+        SaveQueue::instance().flush();
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.at(0).at(0).toString(), path);
         QVERIFY(editor.saveFailed());
@@ -103,6 +105,7 @@ private slots:
 
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("missing"))));
         editor.undo();
+        SaveQueue::instance().flush();
         QCOMPARE(again.size(), 1);
         QVERIFY(!editor.saveFailed());
         QCOMPARE(XmlStore::readRoot(path).attribute(QStringLiteral("p2")), QString::number(slot));

@@ -3,6 +3,7 @@
 #include "keyedit/zeltradio.h"
 #include "profile/treeitem.h"
 #include "shell/language.h"
+#include "shell/savequeue.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -358,6 +359,7 @@ void TestPageEdit::failedSaveIsShown()
     QCOMPARE(edit.page->project().profiles().size(), 2);
     click(edit, QStringLiteral("btnLamp1"));
     click(edit, QStringLiteral("radioButton1"));
+    SaveQueue::instance().flush();
     QVERIFY(!edit.page->saveFailedShown());
     QCOMPARE(edit.saved().profiles().size(), 2);
 }

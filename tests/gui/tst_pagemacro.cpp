@@ -521,7 +521,8 @@ void TestPageMacro::failedSaveIsShown()
     // A folder where the store file should be makes every write fail.
     QVERIFY(QDir().mkpath(DataPaths::macroStorePath()));
     click("macroAdd");
-    QVERIFY(m_page->statusText().contains(QStringLiteral("Could not save the file:")));
+    // The writer thread's answer comes back through the event loop.
+    QTRY_VERIFY(m_page->statusText().contains(QStringLiteral("Could not save the file:")));
     QVERIFY(child<QLabel>("labStatus")->isVisible());
     QCOMPARE(m_page->macroList().size(), 1); // the table keeps the change
 

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "shell/datapaths.h"
+#include "shell/savequeue.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@ namespace TestSupport {
 
 QByteArray readAll(const QString &path)
 {
+    SaveQueue::instance().flush();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -73,6 +75,8 @@ FileSizeLimit::FileSizeLimit(qint64 bytes)
 
 FileSizeLimit::~FileSizeLimit()
 {
+    // Saves handed over under the limit are written under it.
+    SaveQueue::instance().flush();
 #ifdef Q_OS_UNIX
     rlimit limit {};
     getrlimit(RLIMIT_FSIZE, &limit);

@@ -2,6 +2,7 @@
 
 #include "macro/macrostore.h"
 #include "model/modelrules.h"
+#include "shell/savequeue.h"
 #include "shell/trace.h"
 #include "shell/unreadablecopy.h"
 
@@ -105,11 +106,19 @@ bool MacroEditor::save()
         m_unreadable = false;
         emit unreadableKept(m_keptCopy);
     }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    if (!MacroStore::saveMacros(m_path, m_macros)) {
-        Trace::line("macroeditor", __LINE__, QStringLiteral("open for add error!"));
-        emit saveFailed(m_path);
-        return false;
-    }
+    const QString path = m_path;
+    const QList<Macro> macros = m_macros;
+    SaveQueue::instance().submit(
+        path,
+        [path, macros] {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            return MacroStore::saveMacros(path, macros);
+        },
+        this, [this, path](bool written) {
+            if (!written) {
+                Trace::line("macroeditor", __LINE__, QStringLiteral("open for add error!"));
+                emit saveFailed(path);
+            }
+        });
     return true;
 }

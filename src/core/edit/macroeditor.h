@@ -46,8 +46,10 @@ public:
     int rowOf(int macroIndex) const;
 
     // Takes one change of the whole table, named for the Edit menu ("Delete Macro2"). A table
-    // equal to the current one is no change. False when the store could not be written: the
-    // change is kept and can be undone, and saveFailed() has told the views.
+    // equal to the current one is no change. The store is written on the writer thread of
+    // SaveQueue; a failed write comes back as saveFailed(), and the change is kept and can be
+    // undone. False at once when the store may not be written at all (no copy of an
+    // unreadable store could be kept).
     bool change(const QString &stepName, const QList<Macro> &after);
 
     // The index a new or imported macro takes: the smallest one from 1 that no macro carries
@@ -83,7 +85,7 @@ signals:
 
 private:
     void restore(const QList<Macro> &value);
-    // The only place the store is written; it may later move to a writer thread.
+    // The only place the store is written: it hands a snapshot to the writer thread.
     bool save();
 
     QString m_path;

@@ -1,6 +1,7 @@
 #include "projecteditor.h"
 
 #include "model/xmlstore.h"
+#include "shell/savequeue.h"
 #include "shell/atomicfile.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@ void ProjectEditor::open(const Project &project)
     m_project = project;
     m_opened = project;
     m_openedBytes.clear();
+    SaveQueue::instance().waitFor(project.path());
     QFile file(project.path());
     if (file.open(QIODevice::ReadOnly))
         m_openedBytes = file.readAll();
@@ -25,6 +27,8 @@ void ProjectEditor::open(const Project &project)
 
 void ProjectEditor::close()
 {
+    // The last edits reach the disk before the project is let go.
+    SaveQueue::instance().flush();
     m_open = false;
     m_project = Project();
     m_opened = Project();
@@ -77,9 +81,21 @@ void ProjectEditor::restore(const Project &value)
 
 void ProjectEditor::save()
 {
-    const bool written = !m_openedBytes.isEmpty() && m_project == m_opened
-        ? AtomicFile::write(m_project.path(), m_openedBytes)
-        : XmlStore::writeProject(m_project);
+    // The snapshot is cheap (implicitly shared values); serialising and the synced write happen
+    // on the writer thread, so an edit never holds up the window.
+    const Project value = m_project;
+    const QByteArray opened = !m_openedBytes.isEmpty() && m_project == m_opened ? m_openedBytes : QByteArray();
+    const QString path = value.path();
+    SaveQueue::instance().submit(
+        path,
+        [value, opened] {
+            return opened.isEmpty() ? XmlStore::writeProject(value) : AtomicFile::write(value.path(), opened);
+        },
+        this, [this, path](bool written) { saved(path, written); });
+}
+
+void ProjectEditor::saved(const QString &path, bool written)
+{
     if (written) {
         if (m_saveFailed) {
             m_saveFailed = false;
@@ -88,5 +104,5 @@ void ProjectEditor::save()
         return;
     }
     m_saveFailed = true;
-    emit saveFailedAt(m_project.path());
+    emit saveFailedAt(path);
 }

@@ -7,7 +7,8 @@
 #include <QString>
 
 // The one editing object of the open project. Every change the user makes reaches the project
-// through here: the new value is applied, the project file is saved at once (atomically) and the
+// through here: the new value is applied, the project file is saved at once (atomically, on the
+// writer thread of SaveQueue; flush() there waits for it) and the
 // change becomes one named undo step. Undo and redo put a whole earlier value back and save it
 // too, so the file always matches what is shown. Views redraw from project() when told.
 class ProjectEditor : public QObject
@@ -57,6 +58,7 @@ private:
     // Every write of the project file goes through here, so that it can move off the GUI
     // thread without touching the callers.
     void save();
+    void saved(const QString &path, bool written);
     void restore(const Project &value);
 
     Project m_project;

@@ -1,6 +1,7 @@
 #include "atomicfile.h"
 
 #include "language.h"
+#include "savequeue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -122,6 +123,8 @@ bool sameFile(const QString &a, const QString &b)
 
 bool write(const QString &path, const QByteArray &bytes, QString *errorText)
 {
+    // A queued save of the same file comes first, so that it never lands over this newer one.
+    SaveQueue::instance().waitFor(path);
     if (!writableTarget(path, errorText))
         return false;
     // The sync before the rename is not restarted when a signal interrupts it, so one failure

@@ -1,6 +1,7 @@
 #include "boundedfile.h"
 
 #include "language.h"
+#include "savequeue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,8 @@ Outcome fail(Outcome outcome, const QString &path, const QString &reason, ReadEr
 
 Outcome read(const QString &path, qint64 limit, QByteArray *bytes, ReadError *error)
 {
+    // A save of this file by this process that is still on its way is waited for.
+    SaveQueue::instance().waitFor(path);
     const QFileInfo info(path);
     // A dangling link is not "no file yet": writing there would replace the link.
     if (!info.exists() && !info.isSymLink())

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "model/xmlstore.h"
+#include "savequeue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -138,6 +139,8 @@ CopyResult copyProjectFile(const QString &source, const QString &target, bool wi
     const QFileInfo targetInfo(to);
     if (targetInfo.exists() && targetInfo.canonicalFilePath() == sourceInfo.canonicalFilePath())
         return CopyResult::SameFile;
+    // The copy holds the last edit, even one the writer has not put on disk yet.
+    SaveQueue::instance().waitFor(source);
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return CopyResult::Failed;
