@@ -37,6 +37,8 @@ QByteArray readAll(const QString &path)
 
 bool writeAll(const QString &path, const QByteArray &bytes)
 {
+    // A save still queued for this file would land over what the test plants.
+    SaveQueue::instance().flush();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
