@@ -89,6 +89,14 @@ private slots:
         QCOMPARE(tree.root().attribute("b"), QStringLiteral("3\n4"));
     }
 
+    void byteOrderMarkInsideAValueIsKept()
+    {
+        // Only a mark before the root is the file's; inside a value it is a character like any other.
+        XmlTree tree;
+        QVERIFY(tree.parse("\xEF\xBB\xBF<r a=\"\xEF\xBB\xBF" "240\"/>"));
+        QCOMPARE(tree.root().attribute("a"), QString(QChar(0xFEFF)) + QStringLiteral("240"));
+    }
+
     void rejectsWhatIsNotWellFormed_data()
     {
         QTest::addColumn<QByteArray>("document");

@@ -547,7 +547,12 @@ QByteArray XmlTree::bytes(const Span &span) const
 
 QString XmlTree::text(const Span &span) const
 {
-    const QString raw = QString::fromUtf8(m_data.constData() + span.offset, span.length);
+    const char *start = m_data.constData() + span.offset;
+    QString raw = QString::fromUtf8(start, span.length);
+    // fromUtf8 drops a leading byte order mark, but inside a document it is an ordinary character
+    // of the value and the stream reader keeps it.
+    if (span.length >= 3 && std::memcmp(start, "\xEF\xBB\xBF", 3) == 0)
+        raw.prepend(QChar(0xFEFF));
     return span.escaped ? decodeReferences(raw) : raw;
 }
 
