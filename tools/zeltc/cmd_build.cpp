@@ -57,14 +57,8 @@ int runBuild(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return ExitInputWrong;
     }
 
-    // The image must never take the place of a file it was built from.
-    for (const QString &inputPath : input->inputs) {
-        if (AtomicFile::sameFile(output, inputPath)) {
-            err << "zeltc build: the output " << printable(QDir::toNativeSeparators(output)) << " is the input "
-                << printable(QDir::toNativeSeparators(inputPath)) << "; nothing was written\n";
-            return ExitInputWrong;
-        }
-    }
+    if (!ProjectInputs::outputIsFree(*input, output, "build", err))
+        return ExitInputWrong;
 
     Compiler compiler;
     const CompileResult result = compiler.compile(input->project, input->matching, input->macros);

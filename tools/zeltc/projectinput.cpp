@@ -1,4 +1,6 @@
 #include "projectinput.h"
+#include "command.h"
+#include "shell/atomicfile.h"
 
 #include "macro/macrostore.h"
 #include "model/xmlstore.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTextStream>
 
 namespace ProjectInputs {
 
@@ -224,6 +227,18 @@ std::optional<ProjectInput> load(const ProjectInputOptions &options, QString *er
         return std::nullopt;
     input.inputs = QStringList {options.projectPath, input.matching.path(), macros};
     return input;
+}
+
+bool outputIsFree(const ProjectInput &input, const QString &output, const char *verb, QTextStream &err)
+{
+    for (const QString &inputPath : input.inputs) {
+        if (AtomicFile::sameFile(output, inputPath)) {
+            err << "zeltc " << verb << ": the output " << printable(QDir::toNativeSeparators(output))
+                << " is the input " << printable(QDir::toNativeSeparators(inputPath)) << "; nothing was written\n";
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace ProjectInputs

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTextStream;
+
 #include <optional>
 
 // What the command-line verbs need to compile a project: the project itself, the model of its
@@ -43,5 +45,9 @@ bool takeOptions(QStringList &args, ProjectInputOptions &options, QString *error
 // description or macro store that cannot be read, a device description without the key or
 // strip positions the lighting needs, and keys naming macros the store lacks are failures.
 std::optional<ProjectInput> load(const ProjectInputOptions &options, QString *error);
+
+// A verb's output must never take the place of a file it was read from: false, with the message
+// written to err after the verb's name, when output is one of the inputs.
+bool outputIsFree(const ProjectInput &input, const QString &output, const char *verb, QTextStream &err);
 
 } // namespace ProjectInputs

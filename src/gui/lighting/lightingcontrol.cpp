@@ -49,6 +49,7 @@ LightingControl::LightingControl(QWidget *parent)
     ui->btnLightDown->setStyleSheet(AreaTabStyle);
     for (int b = 0; b < LightingRules::DirectionButtonCount; ++b)
         directionButton(DirectionButton(b))->setStyleSheet(DirectionStyle);
+    createAnimationControls();
     m_layout.record(this);
 
     m_overlay = new RibbonWindow(this);
@@ -114,6 +115,7 @@ void LightingControl::applyTexts()
     ui->btnCancel->setText(text("cancel", QStringLiteral("取消")));
     ui->palette->setBasicColorText(text("basicColor", QStringLiteral("基本颜色")));
     ui->palette->setEraseText(text("erase", QStringLiteral("擦除")));
+    showPlayState();
 }
 
 void LightingControl::setScale(double scale)
@@ -172,6 +174,7 @@ void LightingControl::setProfile(const Profile &profile, const Matching &matchin
     m_matching = matching;
     buildRows();
     showSummary();
+    showPlayedPreset();
 }
 
 void LightingControl::buildRows()
@@ -244,6 +247,7 @@ void LightingControl::editButtonClicked(int index)
     for (LightModeTitle *row : qAsConst(m_rows))
         row->hide();
     m_editing = true;
+    m_lastOpened = index;
     ui->panelEditor->show();
     ui->btnPreview->show();
     ui->btnApply->show();
@@ -287,6 +291,7 @@ void LightingControl::endEditing()
         m_overlay->hide();
     }
     m_editing = false;
+    showPlayedPreset();
 }
 
 void LightingControl::on_btnApply_clicked()
@@ -373,6 +378,7 @@ void LightingControl::on_checkBox_clicked(bool checked)
     LightingRules::storeSetting(lights, m_strip);
     m_profile.setLights(lights);
     emitUpdate("undoSynchronize", QStringLiteral("灯带联动"));
+    showPlayedPreset();
 }
 
 // Mode changes
@@ -404,6 +410,7 @@ void LightingControl::leaveCustom()
         m_deviceView->setKeyMode();
     if (m_overlay && m_editing)
         m_overlay->show();
+    showPlayedPreset();
     emit customModeChanged(false);
 }
 
@@ -424,6 +431,7 @@ void LightingControl::enterCustom(const LightSetting &setting)
         m_overlay->raise();
     const bool changed = !m_custom;
     m_custom = true;
+    showPlayedPreset();
     if (changed)
         emit customModeChanged(true);
 }
@@ -574,6 +582,7 @@ void LightingControl::redrawOverlay()
         return;
     m_overlay->setData(m_key, m_matching);
     refreshRibWin();
+    showPlayedPreset();
 }
 
 // Parameters

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designlayout.h"
+#include "lightanimationview.h"
 #include "device/hidtransport.h"
 #include "device/previewthread.h"
 #include "lighting/lightingrules.h"
@@ -21,6 +22,8 @@ class DeviceControl;
 class DeviceView;
 class LightModeTitle;
 class QAbstractButton;
+class QLabel;
+class QToolButton;
 class QSettings;
 
 namespace Ui {
@@ -74,6 +77,10 @@ public:
     // The lighting page was left: an open editor ends as Cancel does, its overlay and centre
     // pick with it.
     void leavePage();
+    // The preset playing on the keyboard picture: the one being edited, otherwise the one last
+    // opened (at first the first preset that is switched on).
+    LightAnimationView *animation() const { return m_animation; }
+    int playedPreset() const;
 
 signals:
     void updateProfile(Profile profile);
@@ -120,6 +127,10 @@ public slots:
     void on_btnApply_clicked();
     void on_btnCancel_clicked();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void buildRows();
     void showSummary();
@@ -145,6 +156,11 @@ private:
     QString text(const char *key, const QString &fallback = QString()) const;
 
     void emitUpdate(const char *stepKey, const QString &fallback);
+    // Gives the animated picture the preset as it stands now; called after every change.
+    void showPlayedPreset();
+    void createAnimationControls();
+    // The play / pause button's look and the note, in the current language.
+    void showPlayState();
 
     Ui::LightingControl *ui;
     QString m_stepName;
@@ -170,4 +186,9 @@ private:
     QPointer<RibbonWindow> m_overlay;
 
     QPointer<PreviewThread> m_preview;
+
+    QPointer<LightAnimationView> m_animation;
+    QToolButton *m_btnPlay = nullptr;
+    QLabel *m_labAnimation = nullptr;
+    int m_lastOpened = -1;
 };

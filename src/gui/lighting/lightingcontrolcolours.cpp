@@ -14,6 +14,7 @@ void LightingControl::on_hxMode1_clicked()
     edited().setDirection(0);
     ui->hxColor1->hide();
     ui->hxColor2->hide();
+    showPlayedPreset();
 }
 
 void LightingControl::on_hxMode2_clicked()
@@ -21,6 +22,7 @@ void LightingControl::on_hxMode2_clicked()
     edited().setDirection(1);
     ui->hxColor1->show();
     ui->hxColor2->show();
+    showPlayedPreset();
 }
 
 void LightingControl::on_hxColor1_clicked()
@@ -89,6 +91,7 @@ void LightingControl::on_palette_colorValue(QColor color)
         setting.setRgb2(color);
         paintBreathButton(ui->hxColor2, color);
     }
+    showPlayedPreset();
 }
 
 void LightingControl::on_palette_colorClear()
