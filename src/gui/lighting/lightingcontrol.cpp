@@ -162,6 +162,7 @@ void LightingControl::refreshRibWin()
     m_overlay->setScale(m_deviceView ? m_deviceView->scale() : m_scale);
     m_overlay->move(0, 0);
     m_overlay->raise();
+    stackPicture();
 }
 
 // Summary rows
@@ -689,6 +690,7 @@ void LightingControl::on_btnCenter_toggled(bool checked)
         }
         m_overlay->setPickMode(checked);
         m_overlay->raise();
+        stackPicture();
     }
     for (QWidget *other : {static_cast<QWidget *>(ui->btnLightUp), static_cast<QWidget *>(ui->btnLightDown),
              static_cast<QWidget *>(ui->btnApply), static_cast<QWidget *>(ui->btnCancel)})

@@ -158,6 +158,9 @@ private:
     void emitUpdate(const char *stepKey, const QString &fallback);
     // Gives the animated picture the preset as it stands now; called after every change.
     void showPlayedPreset();
+    // The playing picture lies over the effect overlay, which comes back on top while paused or
+    // while the centre is picked.
+    void stackPicture();
     void createAnimationControls();
     // The play / pause button's look and the note, in the current language.
     void showPlayState();

@@ -29,6 +29,7 @@ void LightingControl::createAnimationControls()
         if (m_animation)
             m_animation->setPlaying(playing);
         showPlayState();
+        stackPicture();
     });
     m_labAnimation = new QLabel(this);
     m_labAnimation->setObjectName(QStringLiteral("labAnimation"));
@@ -89,11 +90,19 @@ void LightingControl::showPlayedPreset()
             LightingRules::settingAt(lights, preset + LightingRules::StripIndexOffset), m_matching);
     }
     m_animation->move(0, 0);
-    // Over the caps, which are rebuilt with every profile, and under the effect overlay.
-    m_animation->raise();
-    if (m_overlay && m_overlay->parent() == m_deviceView)
-        m_overlay->raise();
     m_animation->show();
+    stackPicture();
+}
+
+void LightingControl::stackPicture()
+{
+    if (!m_animation)
+        return;
+    // Over the caps, which are rebuilt with every profile.
+    m_animation->raise();
+    const bool overlayOnTop = !m_animation->isPlaying() || (m_overlay && m_overlay->pickMode());
+    if (overlayOnTop && m_overlay && m_overlay->parent() == m_deviceView)
+        m_overlay->raise();
 }
 
 void LightingControl::showEvent(QShowEvent *event)
