@@ -1,5 +1,6 @@
 #include "keyedit/devicecontrol.h"
 #include "keyedit/deviceview.h"
+#include "keyedit/zeltbutton.h"
 #include "lighting/lightanimationview.h"
 #include "lighting/lightingcontrol.h"
 #include "lighting/lightmodetitle.h"
@@ -148,20 +149,29 @@ void TestLightAnimation::picturePlaysTheOpenedPresetAndFollowsEdits()
     QVERIFY(animation()->isVisible());
 }
 
-// What is painted is the frame's colours, key by key.
+// What is painted is the frame's colours, key by key, at the display scale, over the caps.
 void TestLightAnimation::paintsTheFrameItShows()
 {
-    animation()->setPlaying(false);
-    animation()->setPosition(1700);
-    const QImage picture = animation()->grab().toImage();
-    const QList<LayoutKey> keys = m_matching.keys();
-    for (int k : {0, 15, 30, 60}) {
-        // Near the cap's corner, clear of its legend.
-        const QPoint inside = keys.at(k).rect().topLeft() + QPoint(5, 5);
-        QCOMPARE(picture.pixelColor(inside).rgb(), animation()->frame().keys.at(k).shown().rgb());
+    for (double scale : {1.0, 1.5}) {
+        m_control->setScale(scale);
+        m_lighting->setScale(scale);
+        DeviceView *view = m_control->deviceView();
+        QCOMPARE(animation()->size(), view->size());
+        // Later children lie on top.
+        const QObjectList stack = view->children();
+        QVERIFY(stack.indexOf(animation()) > stack.indexOf(view->buttons().last()));
+        animation()->setPlaying(false);
+        animation()->setPosition(1700);
+        const QImage picture = animation()->grab().toImage();
+        const QList<LayoutKey> keys = m_matching.keys();
+        for (int k : {0, 15, 30, 60}) {
+            // Near the cap's corner, clear of its legend.
+            const QPoint inside = (keys.at(k).rect().topLeft() + QPoint(5, 5)) * scale;
+            QCOMPARE(picture.pixelColor(inside).rgb(), animation()->frame().keys.at(k).shown().rgb());
+        }
+        const QPoint led = m_matching.stripLeds().at(4).rect().center() * scale;
+        QCOMPARE(picture.pixelColor(led).rgb(), animation()->frame().strip.at(4).shown().rgb());
     }
-    const QPoint led = m_matching.stripLeds().at(4).rect().center();
-    QCOMPARE(picture.pixelColor(led).rgb(), animation()->frame().strip.at(4).shown().rgb());
 }
 
 void TestLightAnimation::stopsWhenPausedHiddenOrMinimised()

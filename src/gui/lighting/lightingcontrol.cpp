@@ -162,7 +162,7 @@ void LightingControl::refreshRibWin()
     m_overlay->setScale(m_deviceView ? m_deviceView->scale() : m_scale);
     m_overlay->move(0, 0);
     m_overlay->raise();
-    stackPicture();
+    showPlayedPreset();
 }
 
 // Summary rows
