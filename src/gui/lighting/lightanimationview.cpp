@@ -123,6 +123,10 @@ void LightAnimationView::buildLegends()
     const Matching matching = m_simulation.matching();
     const QSize size(qMax(1, qRound(matching.width() * m_scale)), qMax(1, qRound(matching.height() * m_scale)));
     resize(size);
+    // The picture's rounded corners show what lies behind it.
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 10 * m_scale, 10 * m_scale);
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
     const qreal ratio = devicePixelRatioF();
     QPixmap legends(size * ratio);
     legends.setDevicePixelRatio(ratio);
@@ -147,12 +151,8 @@ void LightAnimationView::buildLegends()
 void LightAnimationView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QWidget *under = parentWidget();
-    painter.fillRect(rect(), under ? under->palette().color(under->backgroundRole()) : palette().color(QPalette::Window));
+    painter.fillRect(rect(), QColor(38, 40, 44));
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath body;
-    body.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10 * m_scale, 10 * m_scale);
-    painter.fillPath(body, QColor(38, 40, 44));
     LightPicture::paintLights(painter, m_simulation.matching(), m_frame, m_scale);
     painter.drawPixmap(0, 0, m_legends);
 }
