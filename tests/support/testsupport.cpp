@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -59,6 +60,26 @@ Macro letterMacro(int index, const QString &name)
     return result;
 }
 
+Keyboard assignment(int index, int mode, int module, const QString &value, int repeat)
+{
+    Keyboard key;
+    key.setIndex(index);
+    key.setMode(mode);
+    key.setModule(module);
+    key.setValue(value);
+    key.setRepeat(repeat);
+    return key;
+}
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator random(seed);
+    for (char &byte : bytes)
+        byte = static_cast<char>(random.bounded(256));
+    return bytes;
+}
+
 } // namespace TestSupport
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)
@@ -72,6 +93,15 @@ FileSizeLimit::FileSizeLimit(qint64 bytes)
     setrlimit(RLIMIT_FSIZE, &limit);
 #else
     Q_UNUSED(bytes)
+#endif
+}
+
+bool FileSizeLimit::supported()
+{
+#ifdef Q_OS_UNIX
+    return true;
+#else
+    return false;
 #endif
 }
 

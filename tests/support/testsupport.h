@@ -1,6 +1,7 @@
 #pragma once
 
 #include "macro/macro.h"
+#include "model/keyboard.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,16 +29,31 @@ bool writeAll(const QString &path, const QByteArray &bytes);
 QString seedFolder();
 // A macro that presses and releases A.
 Macro letterMacro(int index, const QString &name);
+// A key record as the key editor stores it: the key's index and its function.
+Keyboard assignment(int index, int mode, int module, const QString &value, int repeat = 0);
+// size bytes that look random (an image's memory, a file's content), the same for a seed on
+// every run.
+QByteArray randomBytes(int size, quint32 seed);
 } // namespace TestSupport
 
 // Limits the size of files this process writes, for the object's lifetime: writes beyond the
-// limit fail as they would on a full disk (privileged users included).
+// limit fail as they would on a full disk (privileged users included). Only where the system has
+// a per-process file-size limit (Unix); a test starts with ZELT_SKIP_WITHOUT_FULL_DISK() so that
+// it skips elsewhere instead of failing.
 class FileSizeLimit
 {
 public:
     explicit FileSizeLimit(qint64 bytes);
     ~FileSizeLimit();
 
+    static bool supported();
+
 private:
     qint64 m_previous = -1;
 };
+
+#define ZELT_SKIP_WITHOUT_FULL_DISK()                                                                         \
+    do {                                                                                                     \
+        if (!FileSizeLimit::supported())                                                                     \
+            QSKIP("a full disk is stood for by a file-size limit, which this system does not have");        \
+    } while (false)
