@@ -169,7 +169,8 @@ private:
     bool projectOpen = false;
     QPointer<QWidget> writeDialog;
     QPointer<UpdateDialog> m_updateDialog;
-    QStringList modelNames {QStringLiteral("Tamor_68"), QStringLiteral("VARNOK Sorel")};
+    // Stems of the default projects, from the supported-device table ("Tamor_68", "VARNOK Sorel").
+    QStringList modelNames;
     QString recordingMode;
     DeviceWatcher *deviceWatcher = nullptr;
     QLabel *connectionLabel = nullptr;
