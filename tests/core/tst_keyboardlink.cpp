@@ -8,6 +8,7 @@
 #include "device/sockettransport.h"
 #include "device/virtualkeyboard.h"
 #include "device/virtualtransport.h"
+#include "testsupport.h"
 
 #include <QRandomGenerator>
 
@@ -25,11 +26,7 @@ namespace {
 
 QByteArray randomImage(quint32 seed)
 {
-    QByteArray image(ImageSize, '\0');
-    QRandomGenerator random(seed);
-    for (char &byte : image)
-        byte = static_cast<char>(random.bounded(256));
-    return image;
+    return TestSupport::randomBytes(ImageSize, seed);
 }
 
 void addFault(VirtualKeyboard *keyboard, const QString &text)

@@ -166,18 +166,17 @@ void TestPreview::noHandleFinishesAtOnce()
 void TestPreview::unpluggedBeforeStreamFinishesAtOnce()
 {
     m_keyboard->setPlugged(false);
-    DeviceTiming::setReadTimeout(1500);
+    // The failed first write ends the stream without waiting for a reply: a thread that waited
+    // would still be waiting long after the generous bound below.
+    DeviceTiming::setReadTimeout(600000);
     PreviewThread thread;
     thread.setDevice(m_handle.get());
     thread.setFrame(customFrame());
     QSignalSpy finished(&thread, &PreviewThread::writeFinish);
-    QElapsedTimer clock;
-    clock.start();
     thread.start();
-    QVERIFY(thread.wait(1000));
-    // The failed first write ends the stream without waiting for a reply.
-    QVERIFY(clock.elapsed() < 1500);
+    const bool ended = thread.wait(60000);
     DeviceTiming::setReadTimeout(30);
+    QVERIFY(ended);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(thread.slicesTaken(), 0);
     QCOMPARE(m_keyboard->reportCount(Exchange::Preview), 0);
