@@ -4,6 +4,7 @@
 #include "device/keyboardprotocol.h"
 #include "device/virtualkeyboard.h"
 #include "device/virtualtransport.h"
+#include "testsupport.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -59,16 +60,10 @@ Download runDownload(HidDevice *device, const QByteArray &image)
     thread.setData(image);
     thread.setDevice(device);
     QStringList &seen = result.signalsSeen;
-    // Direct connections: the list is read only after the thread has ended.
-    QObject::connect(&thread, &DataThread::clearSuccess, [&] { seen << QStringLiteral("clearSuccess"); });
-    QObject::connect(&thread, &DataThread::clearError, [&] { seen << QStringLiteral("clearError"); });
-    QObject::connect(&thread, &DataThread::writeSuccess,
-        [&](int page, int number) { seen << QStringLiteral("writeSuccess %1 %2").arg(page).arg(number); });
-    QObject::connect(&thread, &DataThread::writeError, [&] { seen << QStringLiteral("writeError"); });
-    QObject::connect(&thread, &DataThread::checkSuccess,
-        [&](int page, int number) { seen << QStringLiteral("checkSuccess %1 %2").arg(page).arg(number); });
-    QObject::connect(&thread, &DataThread::checkError, [&] { seen << QStringLiteral("checkError"); });
-    QObject::connect(&thread, &DataThread::downSuccess, [&] { seen << QStringLiteral("downSuccess"); });
+    // The list is read only after the thread has ended.
+    TestSupport::watchDownload(&thread, [&seen](const QString &name, int page, int number) {
+        seen << (page < 0 ? name : QStringLiteral("%1 %2 %3").arg(name).arg(page).arg(number));
+    });
     thread.start();
     thread.wait();
     return result;

@@ -8,6 +8,7 @@
 #include "device/devicetiming.h"
 #include "device/virtualtransport.h"
 #include "faultmatrix.h"
+#include "testsupport.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -61,16 +62,15 @@ TestFaultMatrix::Outcome TestFaultMatrix::download(const QByteArray &image)
     thread.setData(image);
     thread.setDevice(m_handle.get());
     // Direct connections run on the worker, at the moment of the signal.
-    auto ending = [&](const char *name) {
-        if (outcome.endings.isEmpty())
-            outcome.reportsAtEnd = m_keyboard->reports().size();
-        outcome.endings << QLatin1String(name);
-    };
-    connect(&thread, &DataThread::clearSuccess, [&] { outcome.cleared = true; });
-    connect(&thread, &DataThread::clearError, [&] { ending("clearError"); });
-    connect(&thread, &DataThread::writeError, [&] { ending("writeError"); });
-    connect(&thread, &DataThread::checkError, [&] { ending("checkError"); });
-    connect(&thread, &DataThread::downSuccess, [&] { ending("downSuccess"); });
+    TestSupport::watchDownload(&thread, [&](const QString &name, int page, int) {
+        if (name == QLatin1String("clearSuccess")) {
+            outcome.cleared = true;
+        } else if (page < 0) {
+            if (outcome.endings.isEmpty())
+                outcome.reportsAtEnd = m_keyboard->reports().size();
+            outcome.endings << name;
+        }
+    });
     thread.start();
     if (!thread.wait(60000))
         qFatal("the download did not end");

@@ -58,13 +58,13 @@ Outcome download(HidDevice *device, const QByteArray &image)
         outcome.progress.append(step.progress);
         outcome.succeeded = step.outcome == DownloadProgress::Outcome::Succeeded;
     };
-    QObject::connect(&thread, &DataThread::clearSuccess, [&] { take(Event::ClearSuccess); });
-    QObject::connect(&thread, &DataThread::writeSuccess, [&](int p, int n) { take(Event::WriteSuccess, p, n); });
-    QObject::connect(&thread, &DataThread::checkSuccess, [&](int p, int n) { take(Event::CheckSuccess, p, n); });
-    QObject::connect(&thread, &DataThread::clearError, [&] { take(Event::ClearError); });
-    QObject::connect(&thread, &DataThread::writeError, [&] { take(Event::WriteError); });
-    QObject::connect(&thread, &DataThread::checkError, [&] { take(Event::CheckError); });
-    QObject::connect(&thread, &DataThread::downSuccess, [&] { take(Event::DownSuccess); });
+    static const QHash<QString, Event> events = {{QStringLiteral("clearSuccess"), Event::ClearSuccess},
+        {QStringLiteral("writeSuccess"), Event::WriteSuccess}, {QStringLiteral("checkSuccess"), Event::CheckSuccess},
+        {QStringLiteral("clearError"), Event::ClearError}, {QStringLiteral("writeError"), Event::WriteError},
+        {QStringLiteral("checkError"), Event::CheckError}, {QStringLiteral("downSuccess"), Event::DownSuccess}};
+    TestSupport::watchDownload(&thread, [&](const QString &name, int page, int number) {
+        take(events.value(name), qMax(page, 0), qMax(number, 0));
+    });
     QEventLoop loop;
     QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit);
     thread.start();

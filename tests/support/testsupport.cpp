@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "device/datathread.h"
 #include "shell/datapaths.h"
 #include "shell/savequeue.h"
 
@@ -69,6 +70,23 @@ Keyboard assignment(int index, int mode, int module, const QString &value, int r
     key.setValue(value);
     key.setRepeat(repeat);
     return key;
+}
+
+void watchDownload(DataThread *thread, const std::function<void(const QString &name, int page, int number)> &seen)
+{
+    const auto plain = [thread, seen](void (DataThread::*signal)(), const char *name) {
+        QObject::connect(thread, signal, [seen, name] { seen(QLatin1String(name), -1, -1); });
+    };
+    const auto chunk = [thread, seen](void (DataThread::*signal)(int, int), const char *name) {
+        QObject::connect(thread, signal, [seen, name](int page, int number) { seen(QLatin1String(name), page, number); });
+    };
+    plain(&DataThread::clearSuccess, "clearSuccess");
+    chunk(&DataThread::writeSuccess, "writeSuccess");
+    chunk(&DataThread::checkSuccess, "checkSuccess");
+    plain(&DataThread::clearError, "clearError");
+    plain(&DataThread::writeError, "writeError");
+    plain(&DataThread::checkError, "checkError");
+    plain(&DataThread::downSuccess, "downSuccess");
 }
 
 QByteArray randomBytes(int size, quint32 seed)

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
+class DataThread;
+
 // A data folder in a temporary directory, filled from the source tree's seed when asked; the
 // process's data folder points at it for the object's lifetime.
 class TempDataFolder
@@ -31,6 +35,11 @@ QString seedFolder();
 Macro letterMacro(int index, const QString &name);
 // A key record as the key editor stores it: the key's index and its function.
 Keyboard assignment(int index, int mode, int module, const QString &value, int repeat = 0);
+// Calls seen(name, page, number) for every signal a download sends, named as the signal is:
+// "clearSuccess", "writeSuccess", "checkSuccess" (with the chunk's page and number) and the
+// endings "clearError", "writeError", "checkError", "downSuccess" (page and number -1). Each is
+// connected as a lambda handed to connect() without a context object would be.
+void watchDownload(DataThread *thread, const std::function<void(const QString &name, int page, int number)> &seen);
 // size bytes that look random (an image's memory, a file's content), the same for a seed on
 // every run.
 QByteArray randomBytes(int size, quint32 seed);
