@@ -6,7 +6,6 @@
 #include "device/virtualtransport.h"
 #include "testsupport.h"
 
-#include <QRandomGenerator>
 #include <QtTest>
 
 #include <algorithm>
@@ -23,23 +22,10 @@ namespace {
 
 QByteArray testImage(quint32 seed = 7)
 {
-    QByteArray image(ImageSize, '\0');
-    QRandomGenerator random(seed);
-    for (int i = 0; i < image.size(); ++i)
-        image[i] = static_cast<char>(random.bounded(256));
-    return image;
+    return TestSupport::randomBytes(ImageSize, seed);
 }
 
-Fault fault(Kind kind, Exchange exchange, int occurrence, int page = 0, int chunk = 0)
-{
-    Fault f;
-    f.kind = kind;
-    f.exchange = exchange;
-    f.occurrence = occurrence;
-    f.page = page;
-    f.chunk = chunk;
-    return f;
-}
+using TestSupport::fault;
 
 // What the download dialog would see: every signal, in order.
 struct Download

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using Fault = VirtualKeyboard::Fault;
 using Kind = VirtualKeyboard::FaultKind;
 using Exchange = VirtualKeyboard::Exchange;
 using PathStyle = VirtualTransport::PathStyle;
@@ -25,11 +24,7 @@ QByteArray identifyReply(const QByteArray &leading, const QByteArray &code, int 
 
 void failIdentify(VirtualKeyboard *keyboard, Kind kind)
 {
-    Fault fault;
-    fault.kind = kind;
-    fault.exchange = Exchange::Identify;
-    fault.occurrence = -1;
-    keyboard->addFault(fault);
+    keyboard->addFault(TestSupport::fault(kind, Exchange::Identify, -1));
 }
 
 QStringList names(const QList<DeviceItem> &items)

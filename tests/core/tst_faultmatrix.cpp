@@ -10,7 +10,6 @@
 #include "faultmatrix.h"
 #include "testsupport.h"
 
-#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace KeyboardProtocol;
@@ -101,10 +100,7 @@ void TestFaultMatrix::everyFaultAtEveryPhase()
     for (const VirtualKeyboard::Fault &f : FaultMatrix::faultsAt(phase, kind))
         m_keyboard->addFault(f);
 
-    QByteArray image(ImageSize, '\0');
-    QRandomGenerator random(11);
-    for (int i = 0; i < image.size(); ++i)
-        image[i] = static_cast<char>(random.bounded(256));
+    const QByteArray image = TestSupport::randomBytes(ImageSize, 11);
     const Outcome outcome = download(image);
 
     QCOMPARE(outcome.endings, QStringList {ending});

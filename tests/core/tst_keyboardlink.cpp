@@ -10,7 +10,6 @@
 #include "device/virtualtransport.h"
 #include "testsupport.h"
 
-#include <QRandomGenerator>
 
 #include <atomic>
 #include <QTemporaryDir>
@@ -31,10 +30,8 @@ QByteArray randomImage(quint32 seed)
 
 void addFault(VirtualKeyboard *keyboard, const QString &text)
 {
-    VirtualKeyboard::Fault fault;
     QString error;
-    QVERIFY2(VirtualKeyboard::parseFault(text, &fault, &error), qPrintable(error));
-    keyboard->addFault(fault);
+    QVERIFY2(TestSupport::addFaults(keyboard, {text}, &error), qPrintable(error));
 }
 
 // Runs a download on `device` while this thread serves the event loop (and any socket).

@@ -5,12 +5,12 @@
 #include "device/previewthread.h"
 #include "device/virtualkeyboard.h"
 #include "device/virtualtransport.h"
+#include "testsupport.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace KeyboardProtocol;
-using Fault = VirtualKeyboard::Fault;
 using Kind = VirtualKeyboard::FaultKind;
 using Exchange = VirtualKeyboard::Exchange;
 
@@ -135,11 +135,9 @@ void TestPreview::streamStops()
     QFETCH(int, occurrence);
     QFETCH(int, sent);
     QFETCH(int, taken);
-    Fault fault;
-    fault.kind = static_cast<Kind>(kind);
-    fault.exchange = fault.kind == Kind::Unplug ? Exchange::Unknown : Exchange::Preview;
-    fault.occurrence = occurrence;
-    m_keyboard->addFault(fault);
+    const auto faultKind = static_cast<Kind>(kind);
+    m_keyboard->addFault(TestSupport::fault(
+        faultKind, faultKind == Kind::Unplug ? Exchange::Unknown : Exchange::Preview, occurrence));
 
     PreviewThread thread;
     thread.setDevice(m_handle.get());

@@ -72,6 +72,32 @@ Keyboard assignment(int index, int mode, int module, const QString &value, int r
     return key;
 }
 
+VirtualKeyboard::Fault fault(
+    VirtualKeyboard::FaultKind kind, VirtualKeyboard::Exchange exchange, int occurrence, int page, int chunk)
+{
+    VirtualKeyboard::Fault f;
+    f.kind = kind;
+    f.exchange = exchange;
+    f.occurrence = occurrence;
+    f.page = page;
+    f.chunk = chunk;
+    return f;
+}
+
+bool addFaults(VirtualKeyboard *keyboard, const QStringList &texts, QString *error)
+{
+    QList<VirtualKeyboard::Fault> faults;
+    for (const QString &text : texts) {
+        VirtualKeyboard::Fault f;
+        if (!VirtualKeyboard::parseFault(text, &f, error))
+            return false;
+        faults.append(f);
+    }
+    for (const VirtualKeyboard::Fault &f : faults)
+        keyboard->addFault(f);
+    return true;
+}
+
 void watchDownload(DataThread *thread, const std::function<void(const QString &name, int page, int number)> &seen)
 {
     const auto plain = [thread, seen](void (DataThread::*signal)(), const char *name) {

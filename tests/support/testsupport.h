@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/virtualkeyboard.h"
 #include "macro/macro.h"
 #include "model/keyboard.h"
 
@@ -35,6 +36,12 @@ QString seedFolder();
 Macro letterMacro(int index, const QString &name);
 // A key record as the key editor stores it: the key's index and its function.
 Keyboard assignment(int index, int mode, int module, const QString &value, int repeat = 0);
+// A fault of the keyboard emulator at the occurrence-th report of an exchange (-1: every one).
+VirtualKeyboard::Fault fault(VirtualKeyboard::FaultKind kind, VirtualKeyboard::Exchange exchange, int occurrence,
+    int page = 0, int chunk = 0);
+// Faults in the emulator's text form ("write-late@5"); false, with the reason, for one that does
+// not parse (then none is added).
+bool addFaults(VirtualKeyboard *keyboard, const QStringList &texts, QString *error);
 // Calls seen(name, page, number) for every signal a download sends, named as the signal is:
 // "clearSuccess", "writeSuccess", "checkSuccess" (with the chunk's page and number) and the
 // endings "clearError", "writeError", "checkError", "downSuccess" (page and number -1). Each is
