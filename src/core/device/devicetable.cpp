@@ -1,5 +1,6 @@
 #include "devicetable.h"
 
+#include "model/xmlstore.h"
 #include "shell/datapaths.h"
 
 #include <QDomDocument>
@@ -23,10 +24,15 @@ bool parseId(const QString &text, quint16 *value)
 DeviceTable DeviceTable::read(const QString &path)
 {
     DeviceTable table;
-    QFile file(path);
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
-        return table;
+    if (path.startsWith(QLatin1Char(':'))) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+            return table;
+    } else {
+        // A table in the data folder is a user's file: it is vetted by the bounded reader first.
+        document = XmlStore::readDocument(path);
+    }
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("device"))
         return table;
