@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString saved = FuzzSupport::scratchPath("project.xml");
     if (!XmlStore::writeProjectList(saved, projects))
         FuzzSupport::fail("the list could not be saved");
-    if (XmlStore::readProjectList(saved) != projects)
+    ReadError savedError;
+    if (XmlStore::loadProjectList(saved, &savedError) != projects || savedError.isSet())
         FuzzSupport::fail("a saved list reads back differently");
     return 0;
 }

@@ -39,17 +39,23 @@ void InputCapture::reportKey(bool down, int vkCode)
         emit keyUp(vkCode, name);
 }
 
+QString InputCapture::mouseButtonName(int code)
+{
+    switch (code) {
+    case LeftButtonCode: return QStringLiteral("Left");
+    case RightButtonCode: return QStringLiteral("Right");
+    case MiddleButtonCode: return QStringLiteral("Middle");
+    default: return QString();
+    }
+}
+
 void InputCapture::reportMouseButton(bool down, int code)
 {
     if (!isCapturing())
         return;
-    QString name;
-    switch (code) {
-    case LeftButtonCode: name = QStringLiteral("Left"); break;
-    case RightButtonCode: name = QStringLiteral("Right"); break;
-    case MiddleButtonCode: name = QStringLiteral("Middle"); break;
-    default: return;
-    }
+    const QString name = mouseButtonName(code);
+    if (name.isEmpty())
+        return;
     if (down)
         emit mouseButtonDown(code, name);
     else

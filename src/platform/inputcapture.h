@@ -45,6 +45,9 @@ public:
     static constexpr int RightButtonCode = 241;
     static constexpr int MiddleButtonCode = 242;
 
+    // "Left", "Right" or "Middle" for a mouse-button code, empty for any other code.
+    static QString mouseButtonName(int code);
+
     // The capture of the running platform; window is the program's main window.
     static InputCapture *create(QWidget *window, QObject *parent = nullptr);
     ~InputCapture() override;

@@ -6,6 +6,7 @@
 
 #include "device/keyboardprotocol.h"
 #include "device/virtualkeyboard.h"
+#include "testsupport.h"
 
 #include <QList>
 #include <QMetaType>
@@ -24,15 +25,7 @@ struct Cell
     QString ending;
 };
 
-inline VirtualKeyboard::Fault fault(
-    VirtualKeyboard::FaultKind kind, VirtualKeyboard::Exchange exchange, int occurrence)
-{
-    VirtualKeyboard::Fault f;
-    f.kind = kind;
-    f.exchange = exchange;
-    f.occurrence = occurrence;
-    return f;
-}
+using TestSupport::fault;
 
 // The faults that make the keyboard fail at a phase and keep failing there: a chunk write is
 // sent twice (the host's one retry), so both tries fail. Reports are counted as the keyboard

@@ -1,6 +1,7 @@
 #include "compiler/compiler.h"
 #include "compiler/downloadimage.h"
 #include "compiler/lightingtables.h"
+#include "testsupport.h"
 
 #include <QtTest>
 
@@ -11,13 +12,7 @@ namespace {
 
 Keyboard key(int index, int mode, int module, const QString &value, int repeat = 1)
 {
-    Keyboard k;
-    k.setIndex(index);
-    k.setMode(mode);
-    k.setModule(module);
-    k.setValue(value);
-    k.setRepeat(repeat);
-    return k;
+    return TestSupport::assignment(index, mode, module, value, repeat);
 }
 
 LightSetting light(int index, int state, int mode)

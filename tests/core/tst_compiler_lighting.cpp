@@ -116,22 +116,23 @@ private slots:
     void spread_data()
     {
         QTest::addColumn<int>("spread");
+        QTest::addColumn<int>("step");
         QTest::addColumn<int>("count");
-        QTest::newRow("1: every fifth") << 1 << 51;
-        QTest::newRow("2: every fourth") << 2 << 64;
-        QTest::newRow("3: every third") << 3 << 85;
-        QTest::newRow("4: every second") << 4 << 128;
-        QTest::newRow("5: all") << 5 << 256;
+        QTest::newRow("1: every fifth") << 1 << 5 << 51;
+        QTest::newRow("2: every fourth") << 2 << 4 << 64;
+        QTest::newRow("3: every third") << 3 << 3 << 85;
+        QTest::newRow("4: every second") << 4 << 2 << 128;
+        QTest::newRow("5: all") << 5 << 1 << 256;
     }
 
     void spread()
     {
         QFETCH(int, spread);
+        QFETCH(int, step);
         QFETCH(int, count);
         // Red equals the list position: 0 at 0 rising by 1 to 255.
         const QList<RibItem> ramp = {stop(0, 0, 0, 0), stop(255, 255, 0, 0)};
         const QByteArray table = LightingTables::gradientTable(2, ramp, spread);
-        const int step = 6 - spread;
         for (int entry = 0; entry < count; ++entry)
             QCOMPARE(colorAt(table, entry), rgb(entry * step, 0, 0));
         QCOMPARE(table.mid(3 * count), QByteArray(768 - 3 * count, '\0'));

@@ -161,6 +161,7 @@ void TestCrashSafety::fullDiskKeepsPreviousFile_data()
 
 void TestCrashSafety::fullDiskKeepsPreviousFile()
 {
+    ZELT_SKIP_WITHOUT_FULL_DISK();
     QFETCH(FileKind, kind);
     QFETCH(QString, name);
     QTemporaryDir dir;

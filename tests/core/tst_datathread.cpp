@@ -4,8 +4,8 @@
 #include "device/keyboardprotocol.h"
 #include "device/virtualkeyboard.h"
 #include "device/virtualtransport.h"
+#include "testsupport.h"
 
-#include <QRandomGenerator>
 #include <QtTest>
 
 #include <algorithm>
@@ -22,23 +22,10 @@ namespace {
 
 QByteArray testImage(quint32 seed = 7)
 {
-    QByteArray image(ImageSize, '\0');
-    QRandomGenerator random(seed);
-    for (int i = 0; i < image.size(); ++i)
-        image[i] = static_cast<char>(random.bounded(256));
-    return image;
+    return TestSupport::randomBytes(ImageSize, seed);
 }
 
-Fault fault(Kind kind, Exchange exchange, int occurrence, int page = 0, int chunk = 0)
-{
-    Fault f;
-    f.kind = kind;
-    f.exchange = exchange;
-    f.occurrence = occurrence;
-    f.page = page;
-    f.chunk = chunk;
-    return f;
-}
+using TestSupport::fault;
 
 // What the download dialog would see: every signal, in order.
 struct Download
@@ -59,16 +46,10 @@ Download runDownload(HidDevice *device, const QByteArray &image)
     thread.setData(image);
     thread.setDevice(device);
     QStringList &seen = result.signalsSeen;
-    // Direct connections: the list is read only after the thread has ended.
-    QObject::connect(&thread, &DataThread::clearSuccess, [&] { seen << QStringLiteral("clearSuccess"); });
-    QObject::connect(&thread, &DataThread::clearError, [&] { seen << QStringLiteral("clearError"); });
-    QObject::connect(&thread, &DataThread::writeSuccess,
-        [&](int page, int number) { seen << QStringLiteral("writeSuccess %1 %2").arg(page).arg(number); });
-    QObject::connect(&thread, &DataThread::writeError, [&] { seen << QStringLiteral("writeError"); });
-    QObject::connect(&thread, &DataThread::checkSuccess,
-        [&](int page, int number) { seen << QStringLiteral("checkSuccess %1 %2").arg(page).arg(number); });
-    QObject::connect(&thread, &DataThread::checkError, [&] { seen << QStringLiteral("checkError"); });
-    QObject::connect(&thread, &DataThread::downSuccess, [&] { seen << QStringLiteral("downSuccess"); });
+    // The list is read only after the thread has ended.
+    TestSupport::watchDownload(&thread, [&seen](const QString &name, int page, int number) {
+        seen << (page < 0 ? name : QStringLiteral("%1 %2 %3").arg(name).arg(page).arg(number));
+    });
     thread.start();
     thread.wait();
     return result;

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using Fault = VirtualKeyboard::Fault;
 using Kind = VirtualKeyboard::FaultKind;
 using Exchange = VirtualKeyboard::Exchange;
 using PathStyle = VirtualTransport::PathStyle;
@@ -25,11 +24,7 @@ QByteArray identifyReply(const QByteArray &leading, const QByteArray &code, int 
 
 void failIdentify(VirtualKeyboard *keyboard, Kind kind)
 {
-    Fault fault;
-    fault.kind = kind;
-    fault.exchange = Exchange::Identify;
-    fault.occurrence = -1;
-    keyboard->addFault(fault);
+    keyboard->addFault(TestSupport::fault(kind, Exchange::Identify, -1));
 }
 
 QStringList names(const QList<DeviceItem> &items)
@@ -56,6 +51,8 @@ private slots:
     void supportedDeviceTable();
     void supportedDeviceTableFromBrokenFiles_data();
     void supportedDeviceTableFromBrokenFiles();
+    void dataFolderTableOnlyAdds_data();
+    void dataFolderTableOnlyAdds();
     void configurationInterfaceRule_data();
     void configurationInterfaceRule();
     void identifyReplies_data();
@@ -119,6 +116,41 @@ void TestDiscovery::supportedDeviceTableFromBrokenFiles()
     QVERIFY(TestSupport::writeAll(path, content));
     QCOMPARE(DeviceDiscovery::readSupportedDevices(path).size(), count);
     QVERIFY(DeviceDiscovery::readSupportedDevices(dir.filePath(QStringLiteral("missing"))).isEmpty());
+}
+
+void TestDiscovery::dataFolderTableOnlyAdds_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("devices");
+    QTest::addColumn<QStringList>("stems");
+    const QStringList shipped = {QStringLiteral("Tamor_68"), QStringLiteral("VARNOK Sorel")};
+    QTest::newRow("no table") << QByteArray() << 1 << shipped;
+    QTest::newRow("broken table") << QByteArray("<device><item vid=\"1D50\" pid=\"61A3\">") << 1 << shipped;
+    QTest::newRow("a new model")
+        << QByteArray("<device><item vid=\"1D50\" pid=\"61A3\"/>"
+                      "<model code=\"BRK40\" name=\"VARNOK Brisk\" project=\"Brisk_40\"/></device>")
+        << 2 << (shipped + QStringList {QStringLiteral("Brisk_40")});
+    // The shipped rows stand: a second row for the same ids or the same model code is left out.
+    QTest::newRow("shipped rows again")
+        << QByteArray("<device><item vid=\"c5d9\" pid=\"4001\"/>"
+                      "<model code=\"PLX68C\" name=\"Impostor\" project=\"Other\"/></device>")
+        << 1 << shipped;
+}
+
+void TestDiscovery::dataFolderTableOnlyAdds()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, devices);
+    QFETCH(QStringList, stems);
+    QTemporaryDir data;
+    if (!content.isEmpty())
+        QVERIFY(TestSupport::writeAll(data.filePath(QStringLiteral("xml/device.xml")), content));
+    const DeviceTable table = DeviceTable::load(data.path());
+    QCOMPARE(table.devices.size(), devices);
+    QCOMPARE(table.projectStems(), stems);
+    QCOMPARE(table.modelName(QStringLiteral("PLX68C")), QStringLiteral("VARNOK Tamor"));
+    QCOMPARE(table.modelName(QStringLiteral("BRK40")),
+        devices == 2 ? QStringLiteral("VARNOK Brisk") : QStringLiteral("BRK40"));
 }
 
 void TestDiscovery::configurationInterfaceRule_data()

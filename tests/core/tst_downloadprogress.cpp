@@ -30,6 +30,7 @@ private slots:
     void progressRange();
     void profileNames_data();
     void profileNames();
+    void laterProfileOfAnIndexStandsForIt();
 };
 
 void TestDownloadProgress::steps_data()
@@ -126,6 +127,20 @@ void TestDownloadProgress::profileNames()
     project.setP2(downloadSlots.at(1));
     project.setP3(downloadSlots.at(2));
     QCOMPARE(DownloadProgress::downloadProfileNames(project), names);
+}
+
+// Two profiles that carry one index (a file edited by hand): the later one is what the keyboard
+// gets, the same for the dialog's names, the compiler and zeltc's macro check.
+void TestDownloadProgress::laterProfileOfAnIndexStandsForIt()
+{
+    Project project;
+    project.setProfiles({profile(1, QStringLiteral("One")), profile(2, QStringLiteral("Two")),
+        profile(1, QStringLiteral("One again"))});
+    project.setP1(1);
+    project.setP2(2);
+    project.setP3(0);
+    QCOMPARE(DownloadProgress::downloadProfileNames(project),
+        QStringList({QStringLiteral("One again"), QStringLiteral("Two")}));
 }
 
 QTEST_GUILESS_MAIN(TestDownloadProgress)

@@ -8,8 +8,8 @@
 #include "device/devicetiming.h"
 #include "device/virtualtransport.h"
 #include "faultmatrix.h"
+#include "testsupport.h"
 
-#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace KeyboardProtocol;
@@ -61,16 +61,15 @@ TestFaultMatrix::Outcome TestFaultMatrix::download(const QByteArray &image)
     thread.setData(image);
     thread.setDevice(m_handle.get());
     // Direct connections run on the worker, at the moment of the signal.
-    auto ending = [&](const char *name) {
-        if (outcome.endings.isEmpty())
-            outcome.reportsAtEnd = m_keyboard->reports().size();
-        outcome.endings << QLatin1String(name);
-    };
-    connect(&thread, &DataThread::clearSuccess, [&] { outcome.cleared = true; });
-    connect(&thread, &DataThread::clearError, [&] { ending("clearError"); });
-    connect(&thread, &DataThread::writeError, [&] { ending("writeError"); });
-    connect(&thread, &DataThread::checkError, [&] { ending("checkError"); });
-    connect(&thread, &DataThread::downSuccess, [&] { ending("downSuccess"); });
+    TestSupport::watchDownload(&thread, [&](const QString &name, int page, int) {
+        if (name == QLatin1String("clearSuccess")) {
+            outcome.cleared = true;
+        } else if (page < 0) {
+            if (outcome.endings.isEmpty())
+                outcome.reportsAtEnd = m_keyboard->reports().size();
+            outcome.endings << name;
+        }
+    });
     thread.start();
     if (!thread.wait(60000))
         qFatal("the download did not end");
@@ -101,10 +100,7 @@ void TestFaultMatrix::everyFaultAtEveryPhase()
     for (const VirtualKeyboard::Fault &f : FaultMatrix::faultsAt(phase, kind))
         m_keyboard->addFault(f);
 
-    QByteArray image(ImageSize, '\0');
-    QRandomGenerator random(11);
-    for (int i = 0; i < image.size(); ++i)
-        image[i] = static_cast<char>(random.bounded(256));
+    const QByteArray image = TestSupport::randomBytes(ImageSize, 11);
     const Outcome outcome = download(image);
 
     QCOMPARE(outcome.endings, QStringList {ending});

@@ -6,10 +6,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -136,25 +132,16 @@ private slots:
         QVERIFY(HdFile::write(path, QStringLiteral("OLD"), DownloadImage()));
         const QByteArray before = TestSupport::readAll(path);
 
-#ifndef Q_OS_UNIX
-        QSKIP("needs a file-size limit to stand for a full disk");
-#else
-        // A file-size limit below the new file's size stands for a full disk.
-        struct rlimit saved;
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limited = saved;
-        limited.rlim_cur = 50000;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        ZELT_SKIP_WITHOUT_FULL_DISK();
         QString error;
-        const bool written = HdFile::write(path, QStringLiteral("NEW"), patternImage(), &error);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        signal(SIGXFSZ, previousHandler);
-
+        bool written = true;
+        {
+            FileSizeLimit full(50000); // below the new file's size
+            written = HdFile::write(path, QStringLiteral("NEW"), patternImage(), &error);
+        }
         QVERIFY(!written);
         QVERIFY(!error.isEmpty());
         QCOMPARE(TestSupport::readAll(path), before);
-#endif
     }
 };
 

@@ -6,9 +6,9 @@
 #include "device/sockettransport.h"
 #include "device/virtualkeyboard.h"
 #include "device/virtualtransport.h"
+#include "testsupport.h"
 
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -132,10 +132,7 @@ void TestHidTransport::virtualTimeOutWaitsOutTheBound()
 {
     VirtualTransport transport;
     VirtualKeyboard *keyboard = transport.keyboards().first().get();
-    Fault fault;
-    fault.kind = Kind::NoReply;
-    fault.exchange = Exchange::Identify;
-    keyboard->addFault(fault);
+    keyboard->addFault(TestSupport::fault(Kind::NoReply, Exchange::Identify, 0));
     DeviceHandle handle = transport.openPath(transport.enumerate(0xC5D9, 0x4001).at(2).path);
     QCOMPARE(writeReport(handle.get(), identifyReport()), ReportSize);
     unsigned char buffer[ReportSize];
@@ -217,10 +214,7 @@ void TestHidTransport::socketCarriesAFullDownload()
     SocketTransport transport(path);
     DeviceHandle handle = transport.openPath(QFile::encodeName(path));
     QVERIFY(handle);
-    QByteArray image(ImageSize, '\0');
-    QRandomGenerator random(3);
-    for (int i = 0; i < image.size(); ++i)
-        image[i] = static_cast<char>(random.bounded(256));
+    const QByteArray image = TestSupport::randomBytes(ImageSize, 3);
 
     DataThread thread;
     thread.setData(image);
@@ -237,10 +231,7 @@ void TestHidTransport::socketSilenceIsATimeOut()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kb.sock"));
     auto keyboard = std::make_shared<VirtualKeyboard>();
-    Fault fault;
-    fault.kind = Kind::NoReply;
-    fault.exchange = Exchange::Identify;
-    keyboard->addFault(fault);
+    keyboard->addFault(TestSupport::fault(Kind::NoReply, Exchange::Identify, 0));
     EmulatorServer server(keyboard);
     QString error;
     QVERIFY(server.listen(path, &error));
@@ -269,10 +260,7 @@ void TestHidTransport::socketUnplugFailsTheHandle()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kb.sock"));
     auto keyboard = std::make_shared<VirtualKeyboard>();
-    Fault fault;
-    fault.kind = Kind::Unplug;
-    fault.occurrence = 1;
-    keyboard->addFault(fault);
+    keyboard->addFault(TestSupport::fault(Kind::Unplug, Exchange::Unknown, 1));
     EmulatorServer server(keyboard);
     QSignalSpy unplugged(&server, &EmulatorServer::unplugged);
     QString error;

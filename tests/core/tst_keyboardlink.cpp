@@ -8,8 +8,8 @@
 #include "device/sockettransport.h"
 #include "device/virtualkeyboard.h"
 #include "device/virtualtransport.h"
+#include "testsupport.h"
 
-#include <QRandomGenerator>
 
 #include <atomic>
 #include <QTemporaryDir>
@@ -25,19 +25,13 @@ namespace {
 
 QByteArray randomImage(quint32 seed)
 {
-    QByteArray image(ImageSize, '\0');
-    QRandomGenerator random(seed);
-    for (char &byte : image)
-        byte = static_cast<char>(random.bounded(256));
-    return image;
+    return TestSupport::randomBytes(ImageSize, seed);
 }
 
 void addFault(VirtualKeyboard *keyboard, const QString &text)
 {
-    VirtualKeyboard::Fault fault;
     QString error;
-    QVERIFY2(VirtualKeyboard::parseFault(text, &fault, &error), qPrintable(error));
-    keyboard->addFault(fault);
+    QVERIFY2(TestSupport::addFaults(keyboard, {text}, &error), qPrintable(error));
 }
 
 // Runs a download on `device` while this thread serves the event loop (and any socket).
@@ -61,13 +55,13 @@ Outcome download(HidDevice *device, const QByteArray &image)
         outcome.progress.append(step.progress);
         outcome.succeeded = step.outcome == DownloadProgress::Outcome::Succeeded;
     };
-    QObject::connect(&thread, &DataThread::clearSuccess, [&] { take(Event::ClearSuccess); });
-    QObject::connect(&thread, &DataThread::writeSuccess, [&](int p, int n) { take(Event::WriteSuccess, p, n); });
-    QObject::connect(&thread, &DataThread::checkSuccess, [&](int p, int n) { take(Event::CheckSuccess, p, n); });
-    QObject::connect(&thread, &DataThread::clearError, [&] { take(Event::ClearError); });
-    QObject::connect(&thread, &DataThread::writeError, [&] { take(Event::WriteError); });
-    QObject::connect(&thread, &DataThread::checkError, [&] { take(Event::CheckError); });
-    QObject::connect(&thread, &DataThread::downSuccess, [&] { take(Event::DownSuccess); });
+    static const QHash<QString, Event> events = {{QStringLiteral("clearSuccess"), Event::ClearSuccess},
+        {QStringLiteral("writeSuccess"), Event::WriteSuccess}, {QStringLiteral("checkSuccess"), Event::CheckSuccess},
+        {QStringLiteral("clearError"), Event::ClearError}, {QStringLiteral("writeError"), Event::WriteError},
+        {QStringLiteral("checkError"), Event::CheckError}, {QStringLiteral("downSuccess"), Event::DownSuccess}};
+    TestSupport::watchDownload(&thread, [&](const QString &name, int page, int number) {
+        take(events.value(name), qMax(page, 0), qMax(number, 0));
+    });
     QEventLoop loop;
     QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit);
     thread.start();

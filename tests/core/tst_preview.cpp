@@ -5,12 +5,12 @@
 #include "device/previewthread.h"
 #include "device/virtualkeyboard.h"
 #include "device/virtualtransport.h"
+#include "testsupport.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace KeyboardProtocol;
-using Fault = VirtualKeyboard::Fault;
 using Kind = VirtualKeyboard::FaultKind;
 using Exchange = VirtualKeyboard::Exchange;
 
@@ -135,11 +135,9 @@ void TestPreview::streamStops()
     QFETCH(int, occurrence);
     QFETCH(int, sent);
     QFETCH(int, taken);
-    Fault fault;
-    fault.kind = static_cast<Kind>(kind);
-    fault.exchange = fault.kind == Kind::Unplug ? Exchange::Unknown : Exchange::Preview;
-    fault.occurrence = occurrence;
-    m_keyboard->addFault(fault);
+    const auto faultKind = static_cast<Kind>(kind);
+    m_keyboard->addFault(TestSupport::fault(
+        faultKind, faultKind == Kind::Unplug ? Exchange::Unknown : Exchange::Preview, occurrence));
 
     PreviewThread thread;
     thread.setDevice(m_handle.get());
@@ -166,18 +164,17 @@ void TestPreview::noHandleFinishesAtOnce()
 void TestPreview::unpluggedBeforeStreamFinishesAtOnce()
 {
     m_keyboard->setPlugged(false);
-    DeviceTiming::setReadTimeout(1500);
+    // The failed first write ends the stream without waiting for a reply: a thread that waited
+    // would still be waiting long after the generous bound below.
+    DeviceTiming::setReadTimeout(600000);
     PreviewThread thread;
     thread.setDevice(m_handle.get());
     thread.setFrame(customFrame());
     QSignalSpy finished(&thread, &PreviewThread::writeFinish);
-    QElapsedTimer clock;
-    clock.start();
     thread.start();
-    QVERIFY(thread.wait(1000));
-    // The failed first write ends the stream without waiting for a reply.
-    QVERIFY(clock.elapsed() < 1500);
+    const bool ended = thread.wait(60000);
     DeviceTiming::setReadTimeout(30);
+    QVERIFY(ended);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(thread.slicesTaken(), 0);
     QCOMPARE(m_keyboard->reportCount(Exchange::Preview), 0);

@@ -12,13 +12,7 @@ namespace {
 
 Keyboard key(int index, int mode, int module, const QString &value, int repeat = 0)
 {
-    Keyboard k;
-    k.setIndex(index);
-    k.setMode(mode);
-    k.setModule(module);
-    k.setValue(value);
-    k.setRepeat(repeat);
-    return k;
+    return TestSupport::assignment(index, mode, module, value, repeat);
 }
 
 Matching tamorLike()
@@ -249,6 +243,7 @@ private slots:
 
     void failedWriteLeavesOldFileIntact()
     {
+        ZELT_SKIP_WITHOUT_FULL_DISK();
         QTemporaryDir dir;
         Project project = richProject(dir.filePath(QStringLiteral("p.zelt")));
         QVERIFY(XmlStore::writeProject(project));
@@ -287,7 +282,9 @@ private slots:
         gone.setPath(dir.filePath(QStringLiteral("gone.zelt")));
         const QString listPath = dir.filePath(QStringLiteral("project.xml"));
         QVERIFY(XmlStore::writeProjectList(listPath, {gone, listed(kept)}));
-        const QList<Project> read = XmlStore::readProjectList(listPath);
+        ReadError error;
+        const QList<Project> read = XmlStore::loadProjectList(listPath, &error).value_or(QList<Project>());
+        QVERIFY(!error.isSet());
         QCOMPARE(read.size(), 1);
         QCOMPARE(read.first(), listed(kept));
     }

@@ -3,7 +3,6 @@
 #include "testsupport.h"
 
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,11 +86,7 @@ private:
 
 QByteArray randomImage()
 {
-    QByteArray image(DownloadImage::Size, '\0');
-    QRandomGenerator random(11);
-    for (int i = 0; i < image.size(); ++i)
-        image[i] = static_cast<char>(random.bounded(256));
-    return image;
+    return TestSupport::randomBytes(DownloadImage::Size, 11);
 }
 
 } // namespace

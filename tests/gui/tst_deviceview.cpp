@@ -14,13 +14,7 @@ namespace {
 
 Keyboard record(int index, int mode, int module, const QString &value)
 {
-    Keyboard key;
-    key.setIndex(index);
-    key.setMode(mode);
-    key.setModule(module);
-    key.setValue(value);
-    key.setRepeat(1);
-    return key;
+    return TestSupport::assignment(index, mode, module, value, 1);
 }
 
 Keyboard blank(int index)

@@ -23,16 +23,7 @@
 
 namespace {
 
-Keyboard assignment(int index, int mode, int module, const QString &value, int repeat = 0)
-{
-    Keyboard key;
-    key.setIndex(index);
-    key.setMode(mode);
-    key.setModule(module);
-    key.setValue(value);
-    key.setRepeat(repeat);
-    return key;
-}
+using TestSupport::assignment;
 
 VirtualKeyboard *keyboard()
 {

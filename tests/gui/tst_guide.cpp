@@ -147,7 +147,10 @@ void TestGuide::guideFoundInDataFolderThenBesideProgram()
 void TestGuide::windowOpensGuideFromBesideProgram()
 {
     TempDataFolder data(false); // no guide in the data folder
-    const QString besideFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/pdf");
+    // The program's folder is the test's own, not the build folder other tests run from.
+    QTemporaryDir program;
+    DataPaths::setProgramFolderOverride(program.path());
+    const QString besideFolder = program.filePath(QStringLiteral("pdf"));
     const QString beside = besideFolder + QStringLiteral("/guide.pdf");
     QDir().mkpath(besideFolder);
     QFile::remove(beside);
@@ -172,6 +175,7 @@ void TestGuide::windowOpensGuideFromBesideProgram()
     window.findChild<QAction *>(QStringLiteral("actionGuidance"))->trigger();
     QVERIFY(!window.findChild<GuideDialog *>());
     DataPaths::setLanguageSettingFileOverride(QString());
+    DataPaths::setProgramFolderOverride(QString());
 }
 
 void TestGuide::dialogScales()

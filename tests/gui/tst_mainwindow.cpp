@@ -5,6 +5,7 @@
 #include "app/projectitem.h"
 #include "app/shellprompts.h"
 #include "compiler/hdfile.h"
+#include "inputcapture.h"
 #include "macro/pagemacro.h"
 #include "model/xmlstore.h"
 #include "shell/datapaths.h"
@@ -527,14 +528,18 @@ void TestMainWindow::recordingDropsRepeats()
     macro->on_btnRecord_clicked();
     window.on_pageMacro_recordStart(QStringLiteral("macro"));
     QCOMPARE(window.recording(), QStringLiteral("macro"));
+    // Input arrives the way the platform layer delivers it.
+    auto *capture = window.findChild<InputCapture *>();
+    QVERIFY(capture);
     for (int i = 0; i < 5; ++i)
-        window.hookKeyboard(0x0100, 0x41); // held A repeats its press
-    window.hookKeyboard(0x0101, 0x41);
-    window.hookMouse(0x0201);
-    window.hookMouse(0x0202);
-    window.hookMouse(0x020A); // wheel: not an event
+        capture->reportKey(true, 0x41); // held A repeats its press
+    capture->reportKey(false, 0x41);
+    capture->reportMouseButton(true, InputCapture::LeftButtonCode);
+    capture->reportMouseButton(false, InputCapture::LeftButtonCode);
+    capture->reportMouseButton(true, 243); // no button of a macro
     window.on_pageMacro_recordStop();
-    window.hookKeyboard(0x0100, 0x42); // after the stop: not recorded
+    capture->reportKey(true, 0x42); // after the stop: not recorded
+    window.keyPressed(0x43); // nor when told directly
 
     const QList<MacroEvent> events = macro->recordedEvents();
     QCOMPARE(events.size(), 4);

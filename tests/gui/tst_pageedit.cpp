@@ -343,6 +343,7 @@ void TestPageEdit::importNothing()
 
 void TestPageEdit::failedSaveIsShown()
 {
+    ZELT_SKIP_WITHOUT_FULL_DISK();
     EditPageFixture edit;
     QSignalSpy failures(edit.page.get(), &PageEdit::saveFailed);
     const QByteArray before = TestSupport::readAll(edit.projectPath());

@@ -149,11 +149,8 @@ void TestPreviewEditor::noKeyboardIsTold()
 void TestPreviewEditor::brokenStreamStillEnablesButton()
 {
     VirtualKeyboard *keyboard = VirtualTransport::keyboard();
-    VirtualKeyboard::Fault fault;
-    fault.kind = VirtualKeyboard::FaultKind::WrongSequence;
-    fault.exchange = VirtualKeyboard::Exchange::Preview;
-    fault.occurrence = 3;
-    keyboard->addFault(fault);
+    keyboard->addFault(
+        TestSupport::fault(VirtualKeyboard::FaultKind::WrongSequence, VirtualKeyboard::Exchange::Preview, 3));
     open(ModelRules::newProfile(1, m_matching), m_matching);
     QSignalSpy told(m_control, &LightingControl::deviceMessage);
     QTest::mouseClick(previewButton(), Qt::LeftButton);

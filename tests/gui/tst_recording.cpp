@@ -53,6 +53,9 @@ private:
 
 void TestRecording::initTestCase()
 {
+#ifndef Q_OS_LINUX
+    QSKIP("the synthetic key events carry X11 key codes, which only the Linux capture reads");
+#endif
     qputenv("ZELT_NO_UPDATE_CHECK", "1");
     qputenv("ZELT_HID_BACKEND", "virtual");
 }

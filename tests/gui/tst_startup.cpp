@@ -124,6 +124,9 @@ private slots:
     // user must not stop the program, which keeps its socket in a private folder instead.
     void sharedRuntimeFolderIsNeverUsed()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("the instance socket's folder and permissions are a Unix matter");
+#endif
         QTemporaryDir home;
         QTemporaryDir shared;
         QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
@@ -154,6 +157,9 @@ private slots:
 
     void otherUsersCannotReachTheSocket()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("the instance socket's folder and permissions are a Unix matter");
+#endif
         QTemporaryDir home;
         QTemporaryDir runtime;
         QProcess first;

@@ -426,12 +426,8 @@ void TestWriteDialog::faultEndsInItsText()
 {
     QFETCH(QStringList, faults);
     QFETCH(QString, text);
-    for (const QString &name : faults) {
-        VirtualKeyboard::Fault fault;
-        QString error;
-        QVERIFY2(VirtualKeyboard::parseFault(name, &fault, &error), qPrintable(error));
-        keyboard()->addFault(fault);
-    }
+    QString error;
+    QVERIFY2(TestSupport::addFaults(keyboard(), faults, &error), qPrintable(error));
     m_dialog = makeDialog();
     QSignalSpy shown(m_dialog.get(), &WriteDialog::statusShown);
     QSignalSpy bar(child<QProgressBar>("progressBar"), &QProgressBar::valueChanged);

@@ -1,11 +1,13 @@
 #include "testsupport.h"
 
+#include "device/datathread.h"
 #include "shell/datapaths.h"
 #include "shell/savequeue.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -59,6 +61,69 @@ Macro letterMacro(int index, const QString &name)
     return result;
 }
 
+Keyboard assignment(int index, int mode, int module, const QString &value, int repeat)
+{
+    Keyboard key;
+    key.setIndex(index);
+    key.setMode(mode);
+    key.setModule(module);
+    key.setValue(value);
+    key.setRepeat(repeat);
+    return key;
+}
+
+VirtualKeyboard::Fault fault(
+    VirtualKeyboard::FaultKind kind, VirtualKeyboard::Exchange exchange, int occurrence, int page, int chunk)
+{
+    VirtualKeyboard::Fault f;
+    f.kind = kind;
+    f.exchange = exchange;
+    f.occurrence = occurrence;
+    f.page = page;
+    f.chunk = chunk;
+    return f;
+}
+
+bool addFaults(VirtualKeyboard *keyboard, const QStringList &texts, QString *error)
+{
+    QList<VirtualKeyboard::Fault> faults;
+    for (const QString &text : texts) {
+        VirtualKeyboard::Fault f;
+        if (!VirtualKeyboard::parseFault(text, &f, error))
+            return false;
+        faults.append(f);
+    }
+    for (const VirtualKeyboard::Fault &f : faults)
+        keyboard->addFault(f);
+    return true;
+}
+
+void watchDownload(DataThread *thread, const std::function<void(const QString &name, int page, int number)> &seen)
+{
+    const auto plain = [thread, seen](void (DataThread::*signal)(), const char *name) {
+        QObject::connect(thread, signal, [seen, name] { seen(QLatin1String(name), -1, -1); });
+    };
+    const auto chunk = [thread, seen](void (DataThread::*signal)(int, int), const char *name) {
+        QObject::connect(thread, signal, [seen, name](int page, int number) { seen(QLatin1String(name), page, number); });
+    };
+    plain(&DataThread::clearSuccess, "clearSuccess");
+    chunk(&DataThread::writeSuccess, "writeSuccess");
+    chunk(&DataThread::checkSuccess, "checkSuccess");
+    plain(&DataThread::clearError, "clearError");
+    plain(&DataThread::writeError, "writeError");
+    plain(&DataThread::checkError, "checkError");
+    plain(&DataThread::downSuccess, "downSuccess");
+}
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator random(seed);
+    for (char &byte : bytes)
+        byte = static_cast<char>(random.bounded(256));
+    return bytes;
+}
+
 } // namespace TestSupport
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)
@@ -72,6 +137,15 @@ FileSizeLimit::FileSizeLimit(qint64 bytes)
     setrlimit(RLIMIT_FSIZE, &limit);
 #else
     Q_UNUSED(bytes)
+#endif
+}
+
+bool FileSizeLimit::supported()
+{
+#ifdef Q_OS_UNIX
+    return true;
+#else
+    return false;
 #endif
 }
 

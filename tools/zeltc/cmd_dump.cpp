@@ -39,8 +39,7 @@ class UsageNames
 public:
     UsageNames()
     {
-        if (KeyTable::keysByVk().isEmpty())
-            KeyTable::loadKeyTable();
+        KeyTable::ensureLoaded();
         const QList<KeyModule> &modules = KeyTable::keyModules();
         for (int m = 0; m < modules.size() && m < 7; ++m) {
             for (const KeyCode &key : modules.at(m).keys) {

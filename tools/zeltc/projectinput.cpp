@@ -3,6 +3,7 @@
 #include "shell/atomicfile.h"
 
 #include "macro/macrostore.h"
+#include "model/modelrules.h"
 #include "model/xmlstore.h"
 #include "shell/datapaths.h"
 #include "shell/language.h"
@@ -50,21 +51,16 @@ bool checkMacroKeys(const Project &project, const QList<Macro> &macros, const QS
     for (const Macro &macro : macros)
         known.insert(macro.index());
     QStringList missing;
-    for (const int slot : {project.p1(), project.p2(), project.p3()}) {
-        for (const Profile &profile : project.profiles()) {
-            if (slot <= 0 || profile.index() != slot)
-                continue;
-            for (int layer = 1; layer <= 4; ++layer) {
-                for (const Keyboard &key : profile.layer(layer)) {
-                    if (key.mode() == FunctionCatalogue::MacroKey && !known.contains(key.value().toInt()))
-                        missing << QStringLiteral("profile %1 layer %2 key %3 names macro %4")
-                                       .arg(profile.index())
-                                       .arg(layer)
-                                       .arg(key.index())
-                                       .arg(key.value());
-                }
+    for (const Profile &profile : ModelRules::downloadProfiles(project)) {
+        for (int layer = 1; layer <= 4; ++layer) {
+            for (const Keyboard &key : profile.layer(layer)) {
+                if (key.mode() == FunctionCatalogue::MacroKey && !known.contains(key.value().toInt()))
+                    missing << QStringLiteral("profile %1 layer %2 key %3 names macro %4")
+                                   .arg(profile.index())
+                                   .arg(layer)
+                                   .arg(key.index())
+                                   .arg(key.value());
             }
-            break;
         }
     }
     if (missing.isEmpty())

@@ -2,6 +2,8 @@
 
 #include "keys/functioncatalogue.h"
 #include "keys/keytable.h"
+#include "lighting/lightingrules.h"
+#include "model/modelrules.h"
 #include "lightingtables.h"
 
 #include <optional>
@@ -45,27 +47,23 @@ void putColor(QByteArray &record, int offset, const QColor &color)
     record[offset + 2] = static_cast<char>(low8(color.blue()));
 }
 
+// The editor offers a width for exactly these modes; the keyboard reads it for no other.
 bool usesWidth(const LightSetting &setting, bool strip)
 {
-    using namespace LightingTables;
-    if (strip)
-        return setting.mode() == StripWave || setting.mode() == StripSnack
-            || setting.mode() == StripCollision;
-    return setting.mode() == KeyWave || setting.mode() == KeyLaser || setting.mode() == KeyRipple
-        || setting.mode() == KeySnack;
+    using LightingRules::Area;
+    return LightingRules::controls(strip ? Area::Strip : Area::KeyArea, setting.mode()).width;
 }
 
 } // namespace
 
 Compiler::Compiler()
 {
-    if (KeyTable::keysByVk().isEmpty())
-        KeyTable::loadKeyTable();
+    KeyTable::ensureLoaded();
 }
 
 int Compiler::usageOf(int vkCode, int module)
 {
-    if (module == 6) {
+    if (module == FunctionCatalogue::LanguageKeyGroup) {
         const auto row = KeyTable::languageKeysByVk().constFind(vkCode);
         if (row != KeyTable::languageKeysByVk().constEnd())
             return row->hidCode.toInt(nullptr, 16);
@@ -128,14 +126,7 @@ void Compiler::prepare(const Project &project, const Matching &matching, const Q
     m_macros.clear();
     for (const Macro &macro : macros)
         m_macros.insert(macro.index(), macro);
-    m_profilesByIndex.clear();
-    for (const Profile &profile : project.profiles())
-        m_profilesByIndex.insert(profile.index(), profile);
-    m_downloadList.clear();
-    for (int slot : {project.p1(), project.p2(), project.p3()}) {
-        if (slot > 0 && m_profilesByIndex.contains(slot))
-            m_downloadList.append(m_profilesByIndex.value(slot));
-    }
+    m_downloadList = ModelRules::downloadProfiles(project);
     m_macroSlots.clear();
     m_image = DownloadImage();
     m_refusals.clear();

@@ -72,7 +72,6 @@ private:
     Matching m_matching;
     QMap<int, Macro> m_macros;
     QList<Profile> m_downloadList;
-    QMap<int, Profile> m_profilesByIndex;
     QMap<int, int> m_macroSlots;
     QString m_winLockText;
     DownloadImage m_image;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lighting/lightingmodes.h"
 #include "model/lightitem.h"
 #include "model/lightsetting.h"
 #include "model/matching.h"
@@ -23,18 +24,8 @@ constexpr int PresetSize = 2 * ColorTableSize + GeometryTableSize;
 constexpr int PreviewHeaderSize = 32;
 constexpr int PreviewFrameSize = PresetSize + PreviewHeaderSize;
 
-// Key-area modes that the tables depend on.
-enum KeyAreaMode {
-    KeyRadar = 0,
-    KeyWave = 1,
-    KeyLaser = 6,
-    KeyRipple = 7,
-    KeySnack = 8,
-    KeyTypingSpeed = 9,
-    KeyCustom = 10
-};
-// Light-strip modes that the tables depend on.
-enum StripMode { StripWave = 0, StripSnack = 3, StripCollision = 5, StripCustom = 6 };
+// The mode numbers (KeySnack, StripCustom, ...) as the tables use them.
+using namespace LightingModes;
 
 // The colours of a gradient sampled into a colour table. points are the gradient's stops, their
 // point().x() the position on a 0..256 scale. mode 9 (typing speed) takes eight colours 32 apart;

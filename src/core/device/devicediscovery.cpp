@@ -4,8 +4,6 @@
 #include "keyboardexchange.h"
 #include "keyboardprotocol.h"
 
-#include <QDomDocument>
-#include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
@@ -19,16 +17,6 @@ namespace DeviceDiscovery {
 namespace {
 
 constexpr int MaxCodeLength = 60;
-
-bool parseId(const QString &text, quint16 *value)
-{
-    bool ok = false;
-    const uint parsed = text.trimmed().toUInt(&ok, 16);
-    if (!ok || parsed > 0xFFFF)
-        return false;
-    *value = static_cast<quint16>(parsed);
-    return true;
-}
 
 // Interfaces that answered the identify report when last asked. Finding one keyboard asks them
 // first, so that an interface listed before it that never answers does not cost the full read
@@ -83,27 +71,12 @@ template<typename Visit> void forEachKeyboard(Order order, Visit visit)
 
 QList<SupportedDevice> supportedDevices()
 {
-    return readSupportedDevices(QStringLiteral(":/xml/device.xml"));
+    return DeviceTable::load().devices;
 }
 
 QList<SupportedDevice> readSupportedDevices(const QString &path)
 {
-    QList<SupportedDevice> devices;
-    QFile file(path);
-    QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
-        return devices;
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("device"))
-        return devices;
-    for (QDomElement item = root.firstChildElement(QStringLiteral("item")); !item.isNull();
-         item = item.nextSiblingElement(QStringLiteral("item"))) {
-        SupportedDevice device;
-        if (parseId(item.attribute(QStringLiteral("vid")), &device.vendorId)
-            && parseId(item.attribute(QStringLiteral("pid")), &device.productId))
-            devices.append(device);
-    }
-    return devices;
+    return DeviceTable::read(path).devices;
 }
 
 bool isConfigurationInterface(const QByteArray &path, int interfaceNumber)
@@ -116,9 +89,7 @@ bool isConfigurationInterface(const QByteArray &path, int interfaceNumber)
 
 QString modelName(const QString &code)
 {
-    if (code == QLatin1String("PLX68C"))
-        return QStringLiteral("VARNOK Tamor");
-    return code;
+    return DeviceTable::load().modelName(code);
 }
 
 bool parseIdentifyReply(const QByteArray &reply, QString *code)
@@ -191,7 +162,11 @@ bool isKeyboardInterfaceName(const QString &name)
     const int at = lower.indexOf(QLatin1String("vid_"));
     if (at < 0)
         return false;
-    return lower.mid(at + 4, 4) == QLatin1String("c5d9") && lower.contains(QLatin1String("mi_02"));
+    const QString vendorText = lower.mid(at + 4, 4);
+    bool ok = false;
+    const uint vendor = vendorText.toUInt(&ok, 16);
+    return ok && vendorText.size() == 4 && DeviceTable::load().hasVendor(static_cast<quint16>(vendor))
+        && lower.contains(QLatin1String("mi_02"));
 }
 
 QString udevInterfaceName(const QString &subsystem, const QString &devPath, const QString &product)

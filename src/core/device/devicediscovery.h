@@ -1,23 +1,12 @@
 #pragma once
 
 #include "deviceitem.h"
+#include "devicetable.h"
 #include "hidtransport.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
-// A vendor/product pair of the supported-device table.
-struct SupportedDevice
-{
-    quint16 vendorId = 0;
-    quint16 productId = 0;
-
-    bool operator==(const SupportedDevice &o) const
-    {
-        return vendorId == o.vendorId && productId == o.productId;
-    }
-};
 
 // Finding the keyboards among the HID interfaces of the system: the supported-device table, the
 // rule that picks the configuration interface, the identify exchange and the model names. All
@@ -25,7 +14,7 @@ struct SupportedDevice
 // (DeviceTiming::readTimeout()) per candidate interface that does not answer.
 namespace DeviceDiscovery {
 
-// The embedded table ":/xml/device.xml", in file order.
+// The USB ids of the supported-device table (DeviceTable::load()), in file order.
 QList<SupportedDevice> supportedDevices();
 // Reads a table file; a missing or broken file, or an item whose ids are not hexadecimal
 // numbers of 16 bits, contributes nothing.
@@ -35,7 +24,8 @@ QList<SupportedDevice> readSupportedDevices(const QString &path);
 // interface ("…&mi_02#…"); hidraw paths do not, so there the interface number decides.
 bool isConfigurationInterface(const QByteArray &path, int interfaceNumber);
 
-// "PLX68C" is shown and compared as "VARNOK Tamor"; any other code stands for itself.
+// The model name of a code by the supported-device table ("PLX68C" is shown and compared as
+// "VARNOK Tamor"); a code no model lists stands for itself.
 QString modelName(const QString &code);
 
 // The model code of an identify reply (payload bytes as read), or false when the reply is not
@@ -56,7 +46,7 @@ QList<DeviceItem> searchDevice();
 bool findDevice(const QString &name, DeviceHandle *handle);
 
 // The hot-plug filter: whether a device-interface name from an arrival or removal notice names
-// the keyboard's configuration interface (vendor c5d9, "mi_02"). Works on the Windows
+// the keyboard's configuration interface (a vendor of the table, "mi_02"). Works on the Windows
 // interface names and on the names the Linux watcher builds with udevInterfaceName().
 bool isKeyboardInterfaceName(const QString &name);
 

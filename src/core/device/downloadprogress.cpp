@@ -1,8 +1,8 @@
 #include "downloadprogress.h"
 
 #include "keyboardprotocol.h"
+#include "model/modelrules.h"
 
-#include <QMap>
 
 #include <algorithm>
 
@@ -106,15 +106,9 @@ QString noKeyboardKey()
 
 QStringList downloadProfileNames(const Project &project)
 {
-    // A later profile with an equal index stands for it, as in the compiler.
-    QMap<int, QString> names;
-    for (const Profile &profile : project.profiles())
-        names.insert(profile.index(), profile.name());
     QStringList result;
-    for (int slot : {project.p1(), project.p2(), project.p3()}) {
-        if (slot > 0 && names.contains(slot))
-            result.append(names.value(slot));
-    }
+    for (const Profile &profile : ModelRules::downloadProfiles(project))
+        result.append(profile.name());
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keytable.h"
 #include "macro/macro.h"
 #include "model/keyboard.h"
 
@@ -35,7 +36,7 @@ constexpr int MouseModule = 11;
 constexpr int LightingModule = 32;
 constexpr int WinLockModule = 7;
 // Key group of the language and international keys (module of mode 1).
-constexpr int LanguageKeyGroup = 6;
+using KeyTable::LanguageKeyGroup;
 
 // A named choice: a category, a key group, a play mode, a profile slot or a win-lock option.
 struct Entry

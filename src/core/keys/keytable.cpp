@@ -24,7 +24,6 @@ Tables &tables()
 }
 
 // Module of the key-code table that holds the language and international keys.
-constexpr int languageModule = 6;
 // Module of the numeric keypad.
 constexpr int keypadModule = 4;
 // Module of the number and symbol keys, whose captions stay on one line.
@@ -78,12 +77,18 @@ void loadKeyTable()
             // The backslash row comes first in the file and must win code 220.
             if (!t.byVk.contains(key.vkCode))
                 t.byVk.insert(key.vkCode, key);
-            if (module.index == languageModule)
+            if (module.index == LanguageKeyGroup)
                 t.languageByVk.insert(key.vkCode, key);
             module.keys.append(key);
         }
         t.modules.append(module);
     }
+}
+
+void ensureLoaded()
+{
+    if (tables().modules.isEmpty())
+        loadKeyTable();
 }
 
 const QList<KeyModule> &keyModules()
@@ -129,7 +134,7 @@ QString keyCaption(int vkCode, int module, bool joined)
     default:
         if (module == keypadModule)
             caption = key.name;
-        else if (module == languageModule)
+        else if (module == LanguageKeyGroup)
             // A stroke holding a language key is stored under the language group as a whole; its
             // other keys (the modifiers) read as their short names.
             caption = tables().languageByVk.value(vkCode, key).name;

@@ -35,8 +35,14 @@ struct ZeltKey
 // The key-code table (":/xml/key.xml") and the picker layout (":/xml/keyboard.xml").
 namespace KeyTable {
 
+// The key group (module) of the language and international keys: their HID usages come from
+// their own rows rather than from the row of their virtual-key code.
+constexpr int LanguageKeyGroup = 6;
+
 // Reads the key-code table and appends to the three process-wide tables below.
 void loadKeyTable();
+// Reads the table unless it has been read already; what every user of the tables calls first.
+void ensureLoaded();
 
 const QList<KeyModule> &keyModules();
 const QHash<int, KeyCode> &keysByVk();

@@ -6,6 +6,8 @@ namespace LightingRules {
 
 namespace {
 
+using namespace LightingModes;
+
 const QStringList &keyAreaKeys()
 {
     static const QStringList keys = {QStringLiteral("radar"), QStringLiteral("wave"),
@@ -27,32 +29,32 @@ ModeControls keyAreaControls(int mode)
 {
     ModeControls c;
     switch (mode) {
-    case 0: // radar
+    case KeyRadar:
         c.directions = {{DiShun1, 0}, {DiNi1, 1}};
         c.center = CenterRule::Always;
         break;
-    case 1: // wave
+    case KeyWave:
         c.directions = {{DiRight1, 0}, {DiLeft1, 1}, {DiKuo1, 2}, {DiJu1, 3}, {DiDown1, 4}, {DiUp1, 5}};
         c.width = true;
         c.center = CenterRule::SpreadOrGather;
         break;
-    case 3: // breath
+    case KeyBreath:
         c.breath = true;
         c.colours = ColourKind::TwoColours;
         break;
-    case 6: // laser
-    case 7: // ripple
+    case KeyLaser:
+    case KeyRipple:
         c.directions = {{DiKuo1, 0}, {DiJu1, 1}};
         c.width = true;
         break;
-    case 8: // snack
+    case KeySnack:
         c.directions = {{DiShun1, 0}, {DiNi1, 1}};
         c.width = true;
         break;
-    case 9: // typing speed
+    case KeyTypingSpeed:
         c.directions = {{DiUp1, 0}, {DiDown1, 1}};
         break;
-    case 10: c.colours = ColourKind::PerKey; break;
+    case KeyCustom: c.colours = ColourKind::PerKey; break;
     default: // colour shift, twinkle, reactive
         break;
     }
@@ -63,19 +65,19 @@ ModeControls stripControls(int mode)
 {
     ModeControls c;
     switch (mode) {
-    case 0: // wave
-    case 3: // snack
+    case StripWave:
+    case StripSnack:
         c.directions = {{DiShun2, 0}, {DiNi2, 1}};
         c.width = true;
         break;
-    case 1: // breath
+    case StripBreath:
         c.breath = true;
         c.colours = ColourKind::TwoColours;
         break;
-    case 5: // collision
+    case StripCollision:
         c.width = true;
         break;
-    case 6: c.colours = ColourKind::PerKey; break;
+    case StripCustom: c.colours = ColourKind::PerKey; break;
     default: // colour shift, twinkle
         break;
     }
@@ -91,7 +93,7 @@ int modeCount(Area area)
 
 bool isCustom(Area area, int mode)
 {
-    return mode == (area == Area::KeyArea ? KeyAreaCustomMode : StripCustomMode);
+    return mode == (area == Area::KeyArea ? int(KeyCustom) : int(StripCustom));
 }
 
 QStringList modeLanguageKeys(Area area)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lightingmodes.h"
 #include "model/lightsetting.h"
 #include "model/matching.h"
 
@@ -40,10 +41,8 @@ struct ModeControls
     ColourKind colours = ColourKind::Gradient;
 };
 
-constexpr int KeyAreaModeCount = 11;
-constexpr int StripModeCount = 7;
-constexpr int KeyAreaCustomMode = 10;
-constexpr int StripCustomMode = 6;
+constexpr int KeyAreaModeCount = LightingModes::KeyAreaModeCount;
+constexpr int StripModeCount = LightingModes::StripModeCount;
 constexpr int MaxWidth = 4;
 // Preset 1..5 is edited as the key-area setting n-1 and the strip setting n+4.
 constexpr int StripIndexOffset = 5;

@@ -116,6 +116,23 @@ QString uniqueProfileName(const QList<Profile> &profiles, const QString &name, i
     }
 }
 
+QList<Profile> downloadProfiles(const Project &project)
+{
+    QList<Profile> result;
+    for (const int slot : {project.p1(), project.p2(), project.p3()}) {
+        if (slot <= 0)
+            continue;
+        const QList<Profile> &profiles = project.profiles();
+        for (int i = profiles.size() - 1; i >= 0; --i) {
+            if (profiles.at(i).index() == slot) {
+                result.append(profiles.at(i));
+                break;
+            }
+        }
+    }
+    return result;
+}
+
 QList<int> emptyCheckedSlots(const Project &project)
 {
     QList<int> empty;

@@ -32,6 +32,11 @@ int currentProfilePosition(const Project &project);
 // the name with the first free " (N)" suffix, N from 2, so that two profiles can be told apart.
 QString uniqueProfileName(const QList<Profile> &profiles, const QString &name, int except = -1);
 
+// The profiles that go into the keyboard, in slot order: for each of the download slots p1, p2,
+// p3 that names a profile index (> 0), the profile carrying that index; where several carry it,
+// the last of them. A slot naming no profile is left out, so the list has 0..3 entries.
+QList<Profile> downloadProfiles(const Project &project);
+
 // The download slots (1..3) that are ticked but name no profile of the project.
 QList<int> emptyCheckedSlots(const Project &project);
 

@@ -1,5 +1,7 @@
 #include "profile.h"
 
+#include "keys/functioncatalogue.h"
+
 QMap<int, Keyboard> Profile::layer(int layer) const
 {
     switch (layer) {
@@ -27,7 +29,7 @@ void Profile::updateFnFlags()
     m_fn1 = false;
     m_fn2 = false;
     for (const Keyboard &key : m_key1) {
-        if (key.mode() != 7)
+        if (key.mode() != FunctionCatalogue::FnKey)
             continue;
         if (key.value() == QLatin1String("1"))
             m_fn1 = true;

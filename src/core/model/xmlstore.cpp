@@ -318,11 +318,6 @@ std::optional<QList<Project>> loadProjectList(const QString &path, ReadError *er
     return projects;
 }
 
-QList<Project> readProjectList(const QString &path)
-{
-    return loadProjectList(path, nullptr).value_or(QList<Project>());
-}
-
 bool writeProjectList(const QString &path, const QList<Project> &projects)
 {
     XmlElement root("project");

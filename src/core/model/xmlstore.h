@@ -66,7 +66,6 @@ Profile readProfile(const XmlNode &element, bool defaultRibbon, XmlChecker *chec
 // Known-project list; entries whose file no longer exists are dropped. A missing list file is
 // an empty list (the first start); an unreadable one is an error.
 std::optional<QList<Project>> loadProjectList(const QString &path, ReadError *error);
-QList<Project> readProjectList(const QString &path);
 bool writeProjectList(const QString &path, const QList<Project> &projects);
 
 // One device description file (keys and light-strip positions).

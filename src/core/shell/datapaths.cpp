@@ -18,6 +18,12 @@ QString &dataOverride()
     return folder;
 }
 
+QString &programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
 QString &languageOverride()
 {
     static QString path;
@@ -97,6 +103,18 @@ QString languageSettingFileFor(const QString &programFolder, const QString &user
 void setLanguageSettingFileOverride(const QString &path)
 {
     languageOverride() = path;
+}
+
+QString programFolder()
+{
+    if (!programFolderOverride().isEmpty())
+        return programFolderOverride();
+    return QCoreApplication::applicationDirPath();
+}
+
+void setProgramFolderOverride(const QString &folder)
+{
+    programFolderOverride() = folder;
 }
 
 QString seedFolder()

@@ -26,6 +26,11 @@ QString languageSettingFile();
 QString languageSettingFileFor(const QString &programFolder, const QString &userFolder);
 void setLanguageSettingFileOverride(const QString &path);
 
+// The folder of the running program, where the user guides are looked for when the data folder
+// has none. Tests point it at a folder of their own (empty restores the default).
+QString programFolder();
+void setProgramFolderOverride(const QString &folder);
+
 // The installed seed of the data folder (or the source tree's seed for a build tree), empty
 // when none is found.
 QString seedFolder();

@@ -1,6 +1,7 @@
 #include "projectlist.h"
 
 #include "atomicfile.h"
+#include "device/devicetable.h"
 #include "model/xmlstore.h"
 #include "savequeue.h"
 
@@ -44,20 +45,18 @@ QString newProjectPath(const QString &folder, const QString &name, bool windows)
 
 QList<Project> defaultProjects(const QString &dataFolder, const QStringList &modelNames)
 {
+    const DeviceTable table = DeviceTable::load(dataFolder);
     QList<Project> projects;
-    for (int i = 0; i < modelNames.size(); ++i) {
-        const QString &stem = modelNames.at(i);
+    for (const QString &stem : modelNames) {
         // The data folder of a Windows profile may come with backslashes.
         QString path = QStringLiteral("%1/project/%2.zelt").arg(dataFolder, stem);
         path = internalPath(path);
+        // The model of the supported-device table that names this project says how it is
+        // listed; a project no model names carries its stem as device and name.
+        const KeyboardModel *model = table.modelOfProject(stem);
         Project project;
-        if (i == 0) {
-            project.setDevice(QStringLiteral("VARNOK Tamor"));
-            project.setName(QStringLiteral("Tamor 68"));
-        } else {
-            project.setDevice(stem);
-            project.setName(stem);
-        }
+        project.setDevice(model ? model->name : stem);
+        project.setName(model ? model->projectName : stem);
         project.setPath(path);
         if (QFileInfo(path).isFile())
             projects.append(project);

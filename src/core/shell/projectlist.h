@@ -33,8 +33,10 @@ QString internalPath(const QString &path, bool windows = windowsPaths);
 // The path of a new project: the folder, exactly one separator, the name and ".zelt".
 QString newProjectPath(const QString &folder, const QString &name, bool windows = windowsPaths);
 
-// The default project files of the data folder that exist, in the order of modelNames; the
-// first is the "VARNOK Tamor" model, the others carry their stem as device and name.
+// The default project files of the data folder that exist, in the order of modelNames (their
+// stems). The device and name of each come from the model of the supported-device table whose
+// default project it is ("Tamor_68": "VARNOK Tamor", "Tamor 68"); a stem no model names is
+// its own device and name.
 QList<Project> defaultProjects(const QString &dataFolder, const QStringList &modelNames);
 // The known projects whose files still exist, or the default projects when none is left.
 // A list file that is there but cannot be read also gives the defaults, and error says why:

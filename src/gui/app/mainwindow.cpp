@@ -66,9 +66,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     language = Language::readLanguageSetting();
     Language::setLanguage(language);
     languageText = Language::languageText(language);
-    // The table appends on every load; the compiler may have loaded it already.
-    if (KeyTable::keyModules().isEmpty())
-        KeyTable::loadKeyTable();
+    KeyTable::ensureLoaded();
 
     initForm();
     // The check needs no window; it starts once the window is up so that loading the network
@@ -524,7 +522,7 @@ void MainWindow::actionAbout()
 
 void MainWindow::actionGuide()
 {
-    const QString path = GuideDialog::guidePath(dataFolder, QCoreApplication::applicationDirPath(), language);
+    const QString path = GuideDialog::guidePath(dataFolder, DataPaths::programFolder(), language);
     if (path.isEmpty())
         return;
     auto *dialog = new GuideDialog(this);

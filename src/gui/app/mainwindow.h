@@ -61,12 +61,15 @@ public:
     void searchDevice();
 
     // What the platform layer reports: a device-interface notice (arrival or removal, searched
-    // again once a burst of notices has settled); a key message while recording (WM_KEYDOWN
-    // 0x0100 / WM_KEYUP 0x0101 and a virtual-key code); a mouse-button message
-    // (0x0201..0x0208). The key handler returns true for a dropped repeat.
+    // again once a burst of notices has settled); a key pressed or released while recording, by
+    // its virtual-key code; a mouse button pressed or released, by its macro code
+    // (InputCapture::LeftButtonCode, RightButtonCode, MiddleButtonCode; others are ignored).
+    // A press of the key last pressed is a repeat: it is dropped and keyPressed returns true.
     void deviceInterfaceChanged(const QString &interfaceName);
-    bool hookKeyboard(int message, int vkCode);
-    bool hookMouse(int message);
+    bool keyPressed(int vkCode);
+    void keyReleased(int vkCode);
+    void mouseButtonPressed(int code);
+    void mouseButtonReleased(int code);
 
     // Whether the update check runs when the window is created; tests and benchmarks
     // switch it off with ZELT_NO_UPDATE_CHECK=1.
@@ -122,6 +125,8 @@ private:
     // A message box that does not wait; tests find it by its object name.
     void showNotice(const QString &objectName, const QString &title, const QString &message);
     void registerDeviceNotifications();
+    // A mouse-button event of a macro being recorded; direction is "down" or "up".
+    void recordMouseButton(int code, const QString &direction);
     void refreshDevices();
     void initDeviceLink();
     void showDevices(const QList<DeviceItem> &devices);
@@ -164,7 +169,8 @@ private:
     bool projectOpen = false;
     QPointer<QWidget> writeDialog;
     QPointer<UpdateDialog> m_updateDialog;
-    QStringList modelNames {QStringLiteral("Tamor_68"), QStringLiteral("VARNOK Sorel")};
+    // Stems of the default projects, from the supported-device table ("Tamor_68", "VARNOK Sorel").
+    QStringList modelNames;
     QString recordingMode;
     DeviceWatcher *deviceWatcher = nullptr;
     QLabel *connectionLabel = nullptr;

@@ -8,19 +8,6 @@
 #include "shell/trace.h"
 #include "ui_mainwindow.h"
 
-namespace {
-
-constexpr int WmKeyDown = 0x0100;
-constexpr int WmKeyUp = 0x0101;
-constexpr int WmLButtonDown = 0x0201;
-constexpr int WmLButtonUp = 0x0202;
-constexpr int WmRButtonDown = 0x0204;
-constexpr int WmRButtonUp = 0x0205;
-constexpr int WmMButtonDown = 0x0207;
-constexpr int WmMButtonUp = 0x0208;
-
-} // namespace
-
 void MainWindow::registerDeviceNotifications()
 {
     deviceWatcher = DeviceWatcher::create(this);
@@ -32,18 +19,10 @@ void MainWindow::registerDeviceNotifications()
     connect(deviceWatcher, &DeviceWatcher::devicesChanged, this, &MainWindow::refreshDevices);
 
     inputCapture = InputCapture::create(this, this);
-    connect(inputCapture, &InputCapture::keyDown, this, [this](int vk) { hookKeyboard(WmKeyDown, vk); });
-    connect(inputCapture, &InputCapture::keyUp, this, [this](int vk) { hookKeyboard(WmKeyUp, vk); });
-    connect(inputCapture, &InputCapture::mouseButtonDown, this, [this](int code) {
-        hookMouse(code == InputCapture::LeftButtonCode  ? WmLButtonDown
-                : code == InputCapture::RightButtonCode ? WmRButtonDown
-                                                        : WmMButtonDown);
-    });
-    connect(inputCapture, &InputCapture::mouseButtonUp, this, [this](int code) {
-        hookMouse(code == InputCapture::LeftButtonCode  ? WmLButtonUp
-                : code == InputCapture::RightButtonCode ? WmRButtonUp
-                                                        : WmMButtonUp);
-    });
+    connect(inputCapture, &InputCapture::keyDown, this, &MainWindow::keyPressed);
+    connect(inputCapture, &InputCapture::keyUp, this, &MainWindow::keyReleased);
+    connect(inputCapture, &InputCapture::mouseButtonDown, this, &MainWindow::mouseButtonPressed);
+    connect(inputCapture, &InputCapture::mouseButtonUp, this, &MainWindow::mouseButtonReleased);
 }
 
 bool MainWindow::nativeEvent(const QByteArray &eventType, void *message, long *result)
@@ -58,57 +37,54 @@ void MainWindow::deviceInterfaceChanged(const QString &interfaceName)
     deviceWatcher->notice(interfaceName);
 }
 
-bool MainWindow::hookKeyboard(int message, int vkCode)
+bool MainWindow::keyPressed(int vkCode)
 {
-    if (message == WmKeyDown) {
-        // A held key repeats its press; one press per held key is recorded.
-        if (vkCode == lastKey)
-            return true;
-        const KeyCode key = KeyTable::keyByVk(vkCode);
-        if (recordingMode == QLatin1String("macro")) {
-            ui->pageMacro->addKeyEvent(QStringLiteral("key"), key, QStringLiteral("down"));
-            ui->pageMacro->restartDelayTimer();
-        } else if (recordingMode == QLatin1String("editMacro")) {
-            ui->pageMacro->setEditedKey(key);
-        } else if (recordingMode == QLatin1String("editComb")) {
-            ui->pageEdit->typedKeyDown(key);
-        }
-        lastKey = vkCode;
-    } else if (message == WmKeyUp) {
-        if (recordingMode == QLatin1String("macro")) {
-            ui->pageMacro->addKeyEvent(
-                QStringLiteral("key"), KeyTable::keyByVk(vkCode), QStringLiteral("up"));
-            ui->pageMacro->restartDelayTimer();
-        } else if (recordingMode == QLatin1String("editComb")) {
-            ui->pageEdit->typedKeyUp();
-        }
-        lastKey = -1;
+    // A held key repeats its press; one press per held key is recorded.
+    if (vkCode == lastKey)
+        return true;
+    const KeyCode key = KeyTable::keyByVk(vkCode);
+    if (recordingMode == QLatin1String("macro")) {
+        ui->pageMacro->addKeyEvent(QStringLiteral("key"), key, QStringLiteral("down"));
+        ui->pageMacro->restartDelayTimer();
+    } else if (recordingMode == QLatin1String("editMacro")) {
+        ui->pageMacro->setEditedKey(key);
+    } else if (recordingMode == QLatin1String("editComb")) {
+        ui->pageEdit->typedKeyDown(key);
     }
+    lastKey = vkCode;
     return false;
 }
 
-bool MainWindow::hookMouse(int message)
+void MainWindow::keyReleased(int vkCode)
+{
+    if (recordingMode == QLatin1String("macro")) {
+        ui->pageMacro->addKeyEvent(QStringLiteral("key"), KeyTable::keyByVk(vkCode), QStringLiteral("up"));
+        ui->pageMacro->restartDelayTimer();
+    } else if (recordingMode == QLatin1String("editComb")) {
+        ui->pageEdit->typedKeyUp();
+    }
+    lastKey = -1;
+}
+
+void MainWindow::mouseButtonPressed(int code)
+{
+    recordMouseButton(code, QStringLiteral("down"));
+}
+
+void MainWindow::mouseButtonReleased(int code)
+{
+    recordMouseButton(code, QStringLiteral("up"));
+}
+
+void MainWindow::recordMouseButton(int code, const QString &direction)
 {
     if (recordingMode != QLatin1String("macro"))
-        return false;
-    struct Button
-    {
-        int down;
-        int up;
-        const char *name;
-        int code;
-    };
-    static const Button buttons[] = {{WmLButtonDown, WmLButtonUp, "Left", InputCapture::LeftButtonCode},
-        {WmRButtonDown, WmRButtonUp, "Right", InputCapture::RightButtonCode},
-        {WmMButtonDown, WmMButtonUp, "Middle", InputCapture::MiddleButtonCode}};
-    for (const Button &button : buttons) {
-        if (message == button.down || message == button.up) {
-            ui->pageMacro->addMouseEvent(QStringLiteral("mouse"), QLatin1String(button.name), button.code,
-                message == button.down ? QStringLiteral("down") : QStringLiteral("up"));
-            ui->pageMacro->restartDelayTimer();
-        }
-    }
-    return false;
+        return;
+    const QString name = InputCapture::mouseButtonName(code);
+    if (name.isEmpty())
+        return;
+    ui->pageMacro->addMouseEvent(QStringLiteral("mouse"), name, code, direction);
+    ui->pageMacro->restartDelayTimer();
 }
 
 void MainWindow::on_pageMacro_recordStart(const QString &type)

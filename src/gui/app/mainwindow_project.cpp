@@ -1,6 +1,7 @@
 // The project lifecycle, Build and Download of the main window.
 #include "compiler/compiler.h"
 #include "compiler/hdfile.h"
+#include "device/devicetable.h"
 #include "device/writedialog.h"
 #include "edit/macrouse.h"
 #include "mainwindow.h"
@@ -22,6 +23,7 @@
 void MainWindow::initProject()
 {
     ZELT_TRACE(QStringLiteral("initProject()"));
+    modelNames = DeviceTable::load(dataFolder).projectStems();
     ReadError error;
     projectList = ProjectList::initialProjects(DataPaths::projectListPath(), dataFolder, modelNames, &error);
     ui->pageWelcome->setProjectList(projectList);

@@ -68,8 +68,7 @@ public:
 
 DeviceControl::DeviceControl(QWidget *parent) : QWidget(parent)
 {
-    if (KeyTable::keyModules().isEmpty())
-        KeyTable::loadKeyTable();
+    KeyTable::ensureLoaded();
     buildForm();
     applyTexts();
     on_widget_button_unchecked();

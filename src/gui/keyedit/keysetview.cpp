@@ -35,8 +35,7 @@ KeySetView::KeySetView(QWidget *parent) : QWidget(parent), m_stack(new QStackedW
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
-    if (KeyTable::keyModules().isEmpty())
-        KeyTable::loadKeyTable();
+    KeyTable::ensureLoaded();
     const QList<KeyModule> modules = KeyTable::keyModules();
     if (modules.size() < 7)
         return;
@@ -45,7 +44,7 @@ KeySetView::KeySetView(QWidget *parent) : QWidget(parent), m_stack(new QStackedW
         &KeySetView::zeltRadio_clicked3, &KeySetView::zeltRadio_clicked4, &KeySetView::zeltRadio_clicked5,
         &KeySetView::zeltRadio_clicked6, &KeySetView::zeltRadio_clicked7};
     for (int group = 0; group < 7; ++group) {
-        RadioView *page = group == 6 ? new LanguagePage(grids[group].columns, grids[group].cellWidth, m_stack)
+        RadioView *page = group == KeyTable::LanguageKeyGroup ? new LanguagePage(grids[group].columns, grids[group].cellWidth, m_stack)
                                      : new RadioView(grids[group].columns, grids[group].cellWidth, m_stack);
         page->setObjectName(QStringLiteral("keySetPage%1").arg(group + 1));
         QList<RadioView::Choice> choices;

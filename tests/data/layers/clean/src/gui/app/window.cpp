@@ -1,0 +1,5 @@
+#include "devicewatcher.h"
+#include "model/thing.h"
+#include "ui_window.h"
+
+#include <QWidget>

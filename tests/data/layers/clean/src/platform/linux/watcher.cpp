@@ -1,0 +1,4 @@
+#include "../devicewatcher.h"
+#include "model/thing.h"
+
+#include <QWidget>

@@ -1,0 +1,3 @@
+#include "model/thing.h"
+
+#include <QCoreApplication>

@@ -1,0 +1,1 @@
+#include "keyedit/view.h"
