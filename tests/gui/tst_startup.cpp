@@ -80,14 +80,15 @@ private slots:
                  "second start must say it is already running");
 
         QVERIFY(first.state() == QProcess::Running);
+
+        // The first start lays down the data folder from the seed. The instance answers before
+        // the copy is finished, so the folders are awaited rather than expected at once.
+        const QString data = home.filePath(QStringLiteral("Documents/Varnok Zelt Compiler"));
+        for (const char *folder : {"/matching", "/project", "/xml"})
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data + QLatin1String(folder)).isDir(), 15000);
+
         first.terminate();
         QVERIFY(first.waitForFinished(10000));
-
-        // The first start laid down the data folder from the seed.
-        const QString data = home.filePath(QStringLiteral("Documents/Varnok Zelt Compiler"));
-        QVERIFY(QFileInfo(data + QStringLiteral("/matching")).isDir());
-        QVERIFY(QFileInfo(data + QStringLiteral("/project")).isDir());
-        QVERIFY(QFileInfo(data + QStringLiteral("/xml")).isDir());
     }
 
     void simultaneousStartsRunOnlyOne()
