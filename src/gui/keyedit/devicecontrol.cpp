@@ -335,6 +335,9 @@ void DeviceControl::setLightingPart(QWidget *part)
         frame->setFrameShape(QFrame::NoFrame);
         frame->setWidgetResizable(true);
         frame->setWidget(part);
+        // The page's own background shows through, as it did without the frame.
+        frame->viewport()->setAutoFillBackground(false);
+        part->setAutoFillBackground(false);
         m_pages->insertWidget(1, frame);
     } else {
         auto *placeholder = new QWidget(m_pages);

@@ -34,7 +34,7 @@ const QString DirectionStyle = QStringLiteral(
 constexpr int RowLeft = 40;
 constexpr int RowTop = 40;
 constexpr int RowHeight = 30;
-constexpr int RowWidth = 800;
+constexpr int RowWidth = 780;
 constexpr int DirectionStep = 40;
 
 // Summary rows are counted from 1.
@@ -136,7 +136,8 @@ void LightingControl::setScale(double scale)
         row->setScale(scale);
         row->setGeometry(rowPlace(row->property("summaryRow").toInt(), scale));
     }
-    setMinimumSize(qRound(840 * scale), qRound(400 * scale));
+    // As wide as the summary rows, so that the page never needs to scroll sideways.
+    setMinimumSize(qRound((RowLeft + RowWidth) * scale), qRound(400 * scale));
     refreshRibWin();
 }
 
