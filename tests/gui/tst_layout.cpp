@@ -18,10 +18,12 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -279,6 +281,7 @@ private slots:
     void openingSizeFitsTheScreen();
     void textNeverBelowTheDesktopFont();
     void iconsAreDrawnForTheScreen();
+    void windowOpensToFitItsScreen();
     void pagesFollowTheWindow();
     void everyScreenShowsEverything_data();
     void everyScreenShowsEverything();
@@ -358,6 +361,17 @@ void TestLayout::iconsAreDrawnForTheScreen()
     }
     arrowDirect.setDevicePixelRatio(2.0);
     QCOMPARE(arrow.convertToFormat(QImage::Format_ARGB32_Premultiplied), arrowDirect);
+}
+
+void TestLayout::windowOpensToFitItsScreen()
+{
+    // The offscreen screen is smaller than the design: the window takes what there is.
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QVERIFY(available.width() < UiScale::DesignWidth || available.height() < UiScale::DesignHeight);
+    ProjectWindow w;
+    MainWindow window;
+    QCOMPARE(window.size(), UiScale::openingSize(available));
+    QVERIFY(window.scale() < 1.0);
 }
 
 void TestLayout::pagesFollowTheWindow()
