@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/pagewelcome.h"
+#include "app/uiscale.h"
 #include "keyedit/devicecontrol.h"
 #include "macro/pagemacro.h"
 #include "profile/pageedit.h"
@@ -66,7 +67,8 @@ void TestDeferredParts::editorTakesTheWindowsLanguageAndScale()
     DeviceControl *control = edit->deviceControl();
     QCOMPARE(control->parentWidget(), edit);
     QCOMPARE(control->findChild<QPushButton *>(QStringLiteral("btnTab1"))->text(), QStringLiteral("Default"));
-    QCOMPARE(control->font().pixelSize(), qMax(1, int(14 * window.scale())));
+    // Text follows the window's scale but never goes below the desktop's font.
+    QCOMPARE(control->font().pixelSize(), qMax(qRound(14 * window.scale()), UiScale::desktopFontPixels()));
     QVERIFY(control->lightingPart());
     QCOMPARE(control->matching().device(), QStringLiteral("VARNOK Tamor"));
     QCOMPARE(control->profile().index(), edit->project().current());
@@ -92,8 +94,8 @@ void TestDeferredParts::macroPageFontsAndIconWhenShown()
 
     // Once shown, a new scale applies at once.
     page.setScale(1.0);
-    QCOMPARE(page.font().pixelSize(), 14);
-    QCOMPARE(title->font().pixelSize(), 16);
+    QCOMPARE(page.font().pixelSize(), qMax(14, UiScale::desktopFontPixels()));
+    QCOMPARE(title->font().pixelSize(), qMax(16, UiScale::desktopFontPixels()));
 }
 
 void TestDeferredParts::welcomeCodeImageWithEnglishTexts()

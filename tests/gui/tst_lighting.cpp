@@ -150,7 +150,11 @@ void TestLighting::summaryRows()
     QCOMPARE(rows.at(1)->keyText(), QStringLiteral("Key Area (Wave)"));
     QCOMPARE(rows.at(1)->stripText(), QStringLiteral("Light Strip (Synchronized)"));
     QVERIFY(!rows.at(1)->checkButton()->isChecked());
-    QCOMPARE(rows.at(4)->geometry(), QRect(40, 40 + 4 * 30, 800, 30));
+    // Rows stack one under another from the top, each holding its Edit button whole.
+    QCOMPARE(rows.at(4)->geometry().topLeft(), QPoint(40, 40 + 4 * 30));
+    QCOMPARE(rows.at(4)->geometry().top(), rows.at(3)->geometry().bottom() + 1);
+    QVERIFY(rows.at(4)->rect().contains(rows.at(4)->editButton()->geometry()));
+    QVERIFY(rows.at(4)->geometry().right() < m_control->minimumWidth());
     QVERIFY(child("panelEditor")->isHidden());
 
     QSignalSpy spy(m_control, &LightingControl::updateProfile);

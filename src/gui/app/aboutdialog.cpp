@@ -1,13 +1,13 @@
 #include "aboutdialog.h"
 
 #include "ui_aboutdialog.h"
+#include "uiscale.h"
 
 #include <QPixmap>
 
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent), ui(new Ui::AboutDialog)
 {
     ui->setupUi(this);
-    ui->labLogo->setPixmap(QPixmap(QStringLiteral(":/image/logo.png")));
     setScale(1.0);
 }
 
@@ -21,15 +21,17 @@ void AboutDialog::setScale(double value)
     scale = value;
     setFixedSize(int(549 * scale), int(305 * scale));
     ui->labLogo->setFixedSize(int(150 * scale), int(150 * scale));
+    ui->labLogo->setPixmap(
+        UiScale::icon(QStringLiteral(":/image/logo.png"), ui->labLogo->size(), devicePixelRatioF()));
     ui->labName->setMinimumHeight(int(30 * scale));
     ui->labVersion->setMinimumHeight(int(30 * scale));
     ui->line->setFixedSize(qMax(1, int(1 * scale)), int(15 * scale));
     QFont name(QStringLiteral("Microsoft YaHei"));
     name.setWeight(75);
-    name.setPixelSize(qMax(1, int(16 * scale)));
+    name.setPixelSize(UiScale::fontPixels(16, scale));
     ui->labName->setFont(name);
     QFont small(QStringLiteral("Microsoft YaHei"));
-    small.setPixelSize(qMax(1, int(12 * scale)));
+    small.setPixelSize(UiScale::fontPixels(12, scale));
     for (QLabel *label : {ui->labVersion, ui->labWeb, ui->labPhone, ui->labCopyRight})
         label->setFont(small);
 }

@@ -1,6 +1,7 @@
 #include "mainbutton.h"
 
 #include "ui_mainbutton.h"
+#include "uiscale.h"
 
 #include <QPixmap>
 
@@ -25,7 +26,7 @@ void MainButton::setScale(double scale)
 {
     m_scale = scale;
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, int(14 * scale)));
+    font.setPixelSize(UiScale::fontPixels(14, scale));
     ui->labText->setFont(font);
     if (!m_iconPath.isEmpty())
         setIconPath(m_iconPath);
@@ -36,7 +37,7 @@ void MainButton::setIconPath(const QString &path)
     m_iconPath = path;
     const int side = qMax(1, int(24 * m_scale));
     ui->labIcon->setMinimumSize(side, side);
-    ui->labIcon->setPixmap(QPixmap(path).scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    ui->labIcon->setPixmap(UiScale::icon(path, QSize(side, side), devicePixelRatioF()));
 }
 
 void MainButton::setCaption(const QString &text)

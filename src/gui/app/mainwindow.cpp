@@ -15,6 +15,7 @@
 #include "shellprompts.h"
 #include "startupreport.h"
 #include "ui_mainwindow.h"
+#include "uiscale.h"
 #include "updatedialog.h"
 
 #include <QAction>
@@ -22,12 +23,13 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QtMath>
 #include <QUrl>
 
 namespace {
@@ -39,12 +41,19 @@ QString number(double value)
     return QString::number(value, 'g', 6);
 }
 
-double availableWidthScale(const QWidget *widget)
+QSize availableArea(const QWidget *widget)
 {
     QScreen *screen = widget->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry().width() / 1920.0 : 1.0;
+    return screen ? screen->availableGeometry().size() : QSize(UiScale::DesignWidth, UiScale::DesignHeight);
+}
+
+// Hundredths are as fine as the eye sees; rounding down keeps the design inside the window, and
+// a resize by a pixel or two does not lay every page out again.
+double windowScale(const QSize &client)
+{
+    return qFloor(UiScale::scaleFor(client) * 100) / 100.0;
 }
 
 } // namespace
@@ -56,8 +65,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ZELT_TRACE(QStringLiteral("初始化MainWindow"));
     setWindowTitle(QStringLiteral("Varnok Zelt Compiler"));
 
-    m_scale = availableWidthScale(this);
-    const QSize size(int(1280 * m_scale), int(710 * m_scale));
+    const QSize size = UiScale::openingSize(availableArea(this));
+    m_scale = windowScale(size);
     resize(size);
     setMinimumSize(size);
     baseSize = this->size();
@@ -105,32 +114,13 @@ void MainWindow::initForm()
 {
     initTray();
 
-    ui->pageWelcome->setScale(m_scale);
-    ui->pageEdit->setScale(m_scale);
     ui->pageEdit->setWidthRatio(widthRatio);
-    ui->pageMacro->setScale(m_scale);
     ui->btnWelcome->setChecked(true);
 
     connectMenus();
     setupUndo();
-
-    QFont menuFont(QStringLiteral("Microsoft YaHei"));
-    menuFont.setPixelSize(qMax(1, int(14 * m_scale)));
-    ui->menuBar->setFont(menuFont);
-    for (QMenu *menu : {ui->menuProject, ui->menuProfile, ui->menuEdit, ui->menuMacro, ui->menu1, ui->menu2,
-             ui->menuHelp, ui->menu3})
-        menu->setFont(menuFont);
-    for (QMenu *menu : {ui->menuProject, ui->menuProfile, ui->menuEdit, ui->menuMacro, ui->menu1, ui->menu2})
-        menu->setMinimumWidth(int(70 * m_scale));
-    ui->menuHelp->setMinimumWidth(int(80 * m_scale));
-
+    applyScale();
     updateMenu(QStringLiteral("main"));
-
-    ui->leftLayout->layout()->setContentsMargins(0, int(27 * m_scale), 0, int(10 * m_scale));
-    for (MainButton *button : {ui->btnWelcome, ui->btnEdit, ui->btnMacro, ui->btnCompile, ui->btnWrite}) {
-        button->setScale(m_scale);
-        button->setMinimumSize(int(80 * m_scale), int(60 * m_scale));
-    }
     setNavigationIcons(QStringLiteral("welcome"));
     ui->btnWelcome->installEventFilter(this);
     ui->btnEdit->installEventFilter(this);
@@ -146,6 +136,38 @@ void MainWindow::initForm()
     initProject();
     initDeviceLink();
     searchDevice();
+}
+
+void MainWindow::applyScale()
+{
+    ui->pageWelcome->setScale(m_scale);
+    ui->pageEdit->setScale(m_scale);
+    ui->pageMacro->setScale(m_scale);
+
+    QFont menuFont(QStringLiteral("Microsoft YaHei"));
+    menuFont.setPixelSize(UiScale::fontPixels(14, m_scale));
+    ui->menuBar->setFont(menuFont);
+    for (QMenu *menu : {ui->menuProject, ui->menuProfile, ui->menuEdit, ui->menuMacro, ui->menu1, ui->menu2,
+             ui->menuHelp, ui->menu3})
+        menu->setFont(menuFont);
+    for (QMenu *menu : {ui->menuProject, ui->menuProfile, ui->menuEdit, ui->menuMacro, ui->menu1, ui->menu2})
+        menu->setMinimumWidth(int(70 * m_scale));
+    ui->menuHelp->setMinimumWidth(int(80 * m_scale));
+    applyMenuWidths();
+    const QString style
+        = QStringLiteral("QMenu{background-color: white;border: 1px solid white;}QMenu::item "
+                         "{background-color:transparent;width:60px;padding:%1px %2px;}QMenu::item:selected"
+                         "{background-color:rgb(204,232,255);}")
+              .arg(number(5 * m_scale), number(12 * m_scale));
+    for (QMenu *menu :
+        {ui->menuProject, ui->menuProfile, ui->menuEdit, ui->menuMacro, ui->menu1, ui->menu2, ui->menuHelp})
+        menu->setStyleSheet(style);
+
+    ui->leftLayout->layout()->setContentsMargins(0, int(27 * m_scale), 0, int(10 * m_scale));
+    for (MainButton *button : {ui->btnWelcome, ui->btnEdit, ui->btnMacro, ui->btnCompile, ui->btnWrite}) {
+        button->setScale(m_scale);
+        button->setMinimumSize(int(80 * m_scale), int(60 * m_scale));
+    }
 }
 
 void MainWindow::initTray()
@@ -173,7 +195,7 @@ void MainWindow::initTray()
             .arg(int(5 * m_scale))
             .arg(int(12 * m_scale)));
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, int(14 * m_scale)));
+    font.setPixelSize(UiScale::fontPixels(14, m_scale));
     trayMenu->setFont(font);
     trayIcon->setContextMenu(trayMenu);
     trayIcon->show();
@@ -241,15 +263,6 @@ void MainWindow::updateMenu(const QString &state)
     }
     for (QAction *action : enabled)
         action->setEnabled(true);
-
-    const QString style
-        = QStringLiteral("QMenu{background-color: white;border: 1px solid white;}QMenu::item "
-                         "{background-color:transparent;width:60px;padding:%1px %2px;}QMenu::item:selected"
-                         "{background-color:rgb(204,232,255);}")
-              .arg(number(5 * m_scale), number(12 * m_scale));
-    for (QMenu *menu :
-        {ui->menuProject, ui->menuProfile, ui->menuEdit, ui->menuMacro, ui->menu1, ui->menu2, ui->menuHelp})
-        menu->setStyleSheet(style);
 }
 
 void MainWindow::setNavigationIcons(const QString &selected)
@@ -454,12 +467,11 @@ void MainWindow::resizeEvent(QResizeEvent *event)
             ui->pageEdit->setWidthRatio(widthRatio);
         }
     }
-    const double s = availableWidthScale(this);
+    // The pages follow the window: a larger or maximised window shows them larger.
+    const double s = windowScale(size());
     if (s != m_scale && baseSize.width() > 0) {
         m_scale = s;
-        const QSize size(int(1280 * s), int(710 * s));
-        setMinimumSize(size);
-        resize(size);
+        applyScale();
     }
     // Not a child of the window: a window closed within the 10 ms must not destroy a running
     // thread. The queued connection dies with the edit page.

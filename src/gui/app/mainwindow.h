@@ -116,6 +116,7 @@ private:
     void initTray();
     void connectMenus();
     void applyMenuWidths();
+    void applyScale();
     void setNavigationIcons(const QString &selected);
     void switchLanguage(const QString &code);
     // One update check; only one the user asked for tells the user when nothing is newer or

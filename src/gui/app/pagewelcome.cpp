@@ -8,6 +8,7 @@
 #include "shell/versioncompare.h"
 #include "shellprompts.h"
 #include "ui_pagewelcome.h"
+#include "uiscale.h"
 
 #include <QEvent>
 #include <QImage>
@@ -126,20 +127,23 @@ void PageWelcome::applySizes()
     }
 
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, px(14)));
+    font.setPixelSize(UiScale::fontPixels(14, scale));
     setFont(font);
     QFont header(QStringLiteral("Agency FB"));
-    header.setPixelSize(qMax(1, px(16)));
+    header.setPixelSize(UiScale::fontPixels(16, scale));
     header.setBold(true);
     ui->labDevice->setFont(header);
     ui->labProject->setFont(header);
+    // The tip wraps at the desktop's font size, which may need more lines than the design.
+    const QRect tip = QFontMetrics(ui->labTip->font())
+                          .boundingRect(QRect(0, 0, ui->labTip->maximumWidth(), QWIDGETSIZE_MAX),
+                              Qt::TextWordWrap, ui->labTip->text());
+    ui->labTip->setMinimumHeight(tip.height());
 }
 
-QPixmap PageWelcome::scaledImage(const QString &path, int side)
+QPixmap PageWelcome::scaledImage(const QString &path, int side) const
 {
-    // Through QImage rather than QPixmap: a loaded QPixmap stays in the pixmap cache at full
-    // size, and only the scaled copy is ever shown.
-    return QPixmap::fromImage(QImage(path).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return UiScale::icon(path, QSize(side, side), devicePixelRatioF());
 }
 
 void PageWelcome::showQrCode()

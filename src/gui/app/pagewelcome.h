@@ -62,7 +62,7 @@ private:
     void openProjectDialog(const QString &preselectedDevice);
     void applySizes();
     void showQrCode();
-    static QPixmap scaledImage(const QString &path, int side);
+    QPixmap scaledImage(const QString &path, int side) const;
     QString text(const QString &key) const;
 
     Ui::PageWelcome *ui;

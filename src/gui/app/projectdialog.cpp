@@ -4,6 +4,7 @@
 #include "shell/projectlist.h"
 #include "shellprompts.h"
 #include "ui_projectdialog.h"
+#include "uiscale.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -37,7 +38,7 @@ void ProjectDialog::setScale(double value)
     ui->btnOk->setMinimumSize(int(75 * scale), int(23 * scale));
     ui->btnCancel->setMinimumSize(int(75 * scale), int(23 * scale));
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, int(14 * scale)));
+    font.setPixelSize(UiScale::fontPixels(14, scale));
     setFont(font);
 }
 

@@ -1,6 +1,7 @@
 #include "projectitem.h"
 
 #include "ui_projectitem.h"
+#include "uiscale.h"
 
 #include <QPixmap>
 
@@ -21,10 +22,10 @@ void ProjectItem::setScale(double scale)
 {
     const int side = qMax(1, int(16 * scale));
     ui->labIcon->setFixedSize(side, side);
-    ui->labIcon->setPixmap(QPixmap(QStringLiteral(":/image/icon_folder.png"))
-                               .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    ui->labIcon->setPixmap(
+        UiScale::icon(QStringLiteral(":/image/icon_folder.png"), QSize(side, side), devicePixelRatioF()));
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, int(14 * scale)));
+    font.setPixelSize(UiScale::fontPixels(14, scale));
     for (QLabel *label : {ui->labIndex, ui->labName, ui->labPath})
         label->setFont(font);
 }

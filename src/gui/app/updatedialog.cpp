@@ -2,6 +2,7 @@
 
 #include "shell/updatedownload.h"
 #include "ui_updatedialog.h"
+#include "uiscale.h"
 
 #include <QDebug>
 #include <QFile>
@@ -27,7 +28,7 @@ void UpdateDialog::setScale(double value)
     ui->btnOk->setMinimumSize(int(75 * scale), int(23 * scale));
     ui->btnCancel->setMinimumSize(int(75 * scale), int(23 * scale));
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, int(12 * scale)));
+    font.setPixelSize(UiScale::fontPixels(12, scale));
     ui->label->setFont(font);
     ui->btnOk->setFont(font);
     ui->btnCancel->setFont(font);

@@ -1,5 +1,6 @@
 #include "writedialog.h"
 
+#include "app/uiscale.h"
 #include "compiler/compiler.h"
 #include "compiler/hdfile.h"
 #include "device/datathread.h"
@@ -58,7 +59,7 @@ void WriteDialog::setScale(float value)
     scale = value;
     setMinimumSize(int(580 * scale), int(380 * scale));
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, int(14 * scale)));
+    font.setPixelSize(UiScale::fontPixels(14, scale));
     setFont(font);
     for (QWidget *button :
         {static_cast<QWidget *>(ui->btnWriteProject), static_cast<QWidget *>(ui->btnWriteFile)})

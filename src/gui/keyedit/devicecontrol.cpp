@@ -1,5 +1,6 @@
 #include "devicecontrol.h"
 
+#include "app/uiscale.h"
 #include "deviceview.h"
 #include "fnview.h"
 #include "keyboardview.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -143,6 +145,8 @@ void DeviceControl::buildForm()
     m_editComb->installEventFilter(this);
     m_editTip = new QLabel(m_keyPage);
     m_editTip->setObjectName(QStringLiteral("labEditTip"));
+    // Wraps rather than widening the row past the window at a large desktop font.
+    m_editTip->setWordWrap(true);
     for (QWidget *widget : {static_cast<QWidget *>(m_boxType), static_cast<QWidget *>(m_boxKeyset),
              static_cast<QWidget *>(m_boxMacro), static_cast<QWidget *>(m_boxMacroType),
              static_cast<QWidget *>(m_macroEdit), static_cast<QWidget *>(m_boxProfile),
@@ -188,7 +192,7 @@ void DeviceControl::setScale(double scale)
 {
     m_scale = scale;
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, int(14 * scale)));
+    font.setPixelSize(UiScale::fontPixels(14, scale));
     setFont(font);
     m_deviceView->setScale(scale);
     m_keySetView->setScale(scale);
@@ -316,12 +320,24 @@ void DeviceControl::setLightingPart(QWidget *part)
 {
     QWidget *old = m_pages->widget(1);
     m_pages->removeWidget(old);
+    // The part belongs to whoever handed it over; only its frame goes.
+    if (auto *frame = qobject_cast<QScrollArea *>(old))
+        frame->takeWidget();
     if (old != m_lightingPart)
         old->deleteLater();
     m_lightingPart = part;
     if (part) {
-        part->setParent(m_pages);
-        m_pages->insertWidget(1, part);
+        // The lighting editor is taller than the key panels; in a window too short for it, it
+        // scrolls instead of pushing the window past the screen's edge.
+        auto *frame = new QScrollArea(m_pages);
+        frame->setObjectName(QStringLiteral("lightingFrame"));
+        frame->setFrameShape(QFrame::NoFrame);
+        frame->setWidgetResizable(true);
+        frame->setWidget(part);
+        // The page's own background shows through, as it did without the frame.
+        frame->viewport()->setAutoFillBackground(false);
+        part->setAutoFillBackground(false);
+        m_pages->insertWidget(1, frame);
     } else {
         auto *placeholder = new QWidget(m_pages);
         placeholder->setObjectName(QStringLiteral("lightingPage"));

@@ -1,5 +1,6 @@
 #include "deviceview.h"
 
+#include "app/uiscale.h"
 #include "keys/functioncatalogue.h"
 #include "shell/language.h"
 #include "zeltbutton.h"
@@ -76,7 +77,7 @@ void DeviceView::showLayer(const QMap<int, Keyboard> &keys, const Matching &matc
     m_matching = matching;
     setFixedSize(qMax(1, int(matching.width() * m_scale)), qMax(1, int(matching.height() * m_scale)));
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, int(14 * m_scale)));
+    font.setPixelSize(UiScale::fontPixels(14, m_scale));
     for (const LayoutKey &layoutKey : matching.keys()) {
         auto *button = new ZeltButton(layoutKey.index(), this);
         button->setObjectName(QStringLiteral("key%1").arg(layoutKey.index()));

@@ -2,6 +2,9 @@
 
 #include "kbbutton.h"
 
+#include <QStyle>
+#include <QStyleOptionButton>
+
 KeyboardView::KeyboardView(QWidget *parent) : QWidget(parent)
 {
     build();
@@ -20,6 +23,22 @@ void KeyboardView::build()
     setScale(m_scale);
 }
 
+namespace {
+
+// A legend too long for its small cap ("ISO#~") is set smaller rather than cut off.
+QFont fitted(const QPushButton *button, QFont font)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    while (font.pixelSize() > 4 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+} // namespace
+
 void KeyboardView::setScale(double scale)
 {
     m_scale = scale;
@@ -29,9 +48,9 @@ void KeyboardView::setScale(double scale)
     int bottom = 0;
     for (KbButton *button : qAsConst(m_buttons)) {
         const ZeltKey key = m_keys.value(button->index());
-        button->setFont(font);
         button->setGeometry(
             int(key.x * scale), int(key.y * scale), int(key.width * scale), int(key.height * scale));
+        button->setFont(fitted(button, font));
         right = qMax(right, button->geometry().right() + 1);
         bottom = qMax(bottom, button->geometry().bottom() + 1);
     }

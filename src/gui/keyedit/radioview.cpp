@@ -58,6 +58,7 @@ void RadioView::retranslate()
         const QString text = choice.languageKey.isEmpty() ? QString() : langText(choice.languageKey);
         m_radios.at(i)->setText(text.isEmpty() ? choice.defaultText : text);
     }
+    layoutRadios();
 }
 
 int RadioView::rowTop(int row) const
@@ -67,16 +68,27 @@ int RadioView::rowTop(int row) const
 
 void RadioView::layoutRadios()
 {
+    // A column grows when one of its captions at the desktop's font needs more than the design.
+    QVector<int> lefts(m_columns + 1, 0);
+    int cellHeight = int(20 * m_scale);
+    for (int column = 0; column < m_columns; ++column) {
+        int width = int(m_cellWidth * m_scale);
+        for (int i = column; i < m_radios.size(); i += m_columns) {
+            width = qMax(width, m_radios.at(i)->sizeHint().width());
+            cellHeight = qMax(cellHeight, m_radios.at(i)->sizeHint().height());
+        }
+        lefts[column + 1] = lefts.at(column) + width;
+    }
     int bottom = 0;
     for (int i = 0; i < m_radios.size(); ++i) {
         const int row = i / m_columns;
         const int column = i % m_columns;
-        const QRect cell(int(column * m_cellWidth * m_scale), int(rowTop(row) * m_scale),
-            int(m_cellWidth * m_scale), int(20 * m_scale));
+        const QRect cell(lefts.at(column), int(rowTop(row) * m_scale),
+            lefts.at(column + 1) - lefts.at(column), cellHeight);
         m_radios.at(i)->setGeometry(cell);
         bottom = qMax(bottom, cell.bottom() + 1);
     }
-    setMinimumSize(int(m_columns * m_cellWidth * m_scale), bottom);
+    setMinimumSize(lefts.last(), bottom);
 }
 
 void RadioView::preselect(int code)

@@ -1,5 +1,6 @@
 #include "winlockview.h"
 
+#include "app/uiscale.h"
 #include "keys/functioncatalogue.h"
 
 #include <QCheckBox>
@@ -34,6 +35,7 @@ void WinlockView::retranslate()
     const QList<FunctionCatalogue::Entry> &options = FunctionCatalogue::winLockOptions();
     for (int i = 0; i < 4 && i < options.size(); ++i)
         m_boxes[i]->setText(FunctionCatalogue::entryText(options.at(i)));
+    layoutBoxes();
 }
 
 void WinlockView::layoutBoxes()
@@ -41,18 +43,25 @@ void WinlockView::layoutBoxes()
     // English captions are longer.
     const int width = m_language == QLatin1String("en") ? 170 : 160;
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, int(14 * m_scale)));
+    font.setPixelSize(UiScale::fontPixels(14, m_scale));
     const int indicator = qMax(1, int(12 * m_scale));
+    // A desktop font larger than the design widens and heightens the boxes; they stay in one row.
+    int x = 0;
+    int height = int(16 * m_scale);
     for (int i = 0; i < 4; ++i) {
         m_boxes[i]->setFont(font);
         m_boxes[i]->setStyleSheet(
             QStringLiteral("QCheckBox::indicator{width:%1px;height:%1px;border:1px solid rgb(150,150,150);}"
                            "QCheckBox::indicator:checked{background:rgb(105,170,17);}")
                 .arg(indicator));
-        m_boxes[i]->setGeometry(
-            int(i * width * m_scale), int(40 * m_scale), int(width * m_scale), int(16 * m_scale));
+        height = qMax(height, m_boxes[i]->sizeHint().height());
     }
-    setMinimumSize(int(4 * width * m_scale), int(56 * m_scale));
+    for (int i = 0; i < 4; ++i) {
+        const int boxWidth = qMax(int(width * m_scale), m_boxes[i]->sizeHint().width() + int(8 * m_scale));
+        m_boxes[i]->setGeometry(x, int(40 * m_scale), boxWidth, height);
+        x += boxWidth;
+    }
+    setMinimumSize(x, int(40 * m_scale) + height);
 }
 
 void WinlockView::setValues(const QStringList &values)

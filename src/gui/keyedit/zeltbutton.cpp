@@ -61,7 +61,9 @@ void ZeltButton::fitCaption()
     QFont font = m_caption->font();
     const int full = qMax(1, int(14 * m_scale));
     const int smallest = qMax(1, full * 2 / 3);
-    const QRect face = m_caption->geometry();
+    // Measured inside the thickest border a lit cap's face takes, so that selecting a cap never
+    // cuts its legend.
+    const QRect face = m_caption->rect().adjusted(2, 2, -2, -2);
     int size = full;
     for (; size > smallest; --size) {
         font.setPixelSize(size);

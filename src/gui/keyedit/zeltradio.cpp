@@ -1,5 +1,7 @@
 #include "zeltradio.h"
 
+#include "app/uiscale.h"
+
 ZeltRadio::ZeltRadio(int code, const QString &text, QWidget *parent)
     : QRadioButton(text, parent), m_code(code)
 {
@@ -17,6 +19,6 @@ void ZeltRadio::setScale(double scale)
                                  "image:url(:/image/icon_radio1.png);}")
                       .arg(qMax(1, int(12 * scale))));
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, int(14 * scale)));
+    font.setPixelSize(UiScale::fontPixels(14, scale));
     setFont(font);
 }

@@ -1,5 +1,7 @@
 #include "designlayout.h"
 
+#include "app/uiscale.h"
+
 #include <QtMath>
 
 void DesignLayout::record(QWidget *root)
@@ -24,12 +26,10 @@ void DesignLayout::apply(double scale) const
     for (const Design &design : m_designs) {
         if (!design.widget)
             continue;
-        const QRect &g = design.geometry;
-        design.widget->setGeometry(qRound(g.x() * scale), qRound(g.y() * scale), qRound(g.width() * scale),
-            qRound(g.height() * scale));
+        design.widget->setGeometry(UiScale::scaled(design.geometry, scale));
         if (design.fontPixels > 0) {
             QFont font = design.widget->font();
-            font.setPixelSize(qMax(1, qRound(design.fontPixels * scale)));
+            font.setPixelSize(UiScale::fontPixels(design.fontPixels, scale));
             design.widget->setFont(font);
         }
     }

@@ -7,7 +7,7 @@
 
 // Keeps the design geometry and font size of a form's widgets so that the form can be laid out
 // again at any display scale: every position, size and pixel font size is the design value
-// times the scale.
+// times the scale, and no font goes below the desktop's default.
 class DesignLayout
 {
 public:

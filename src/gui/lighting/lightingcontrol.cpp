@@ -1,5 +1,6 @@
 #include "lightingcontrol.h"
 
+#include "app/uiscale.h"
 #include "keyedit/deviceview.h"
 #include "lighting/gradientrules.h"
 #include "lightmodetitle.h"
@@ -33,8 +34,14 @@ const QString DirectionStyle = QStringLiteral(
 constexpr int RowLeft = 40;
 constexpr int RowTop = 40;
 constexpr int RowHeight = 30;
-constexpr int RowWidth = 800;
+constexpr int RowWidth = 780;
 constexpr int DirectionStep = 40;
+
+// Summary rows are counted from 1.
+QRect rowPlace(int row, double scale)
+{
+    return UiScale::scaled(QRect(RowLeft, RowTop + RowHeight * (row - 1), RowWidth, RowHeight), scale);
+}
 
 } // namespace
 
@@ -129,11 +136,10 @@ void LightingControl::setScale(double scale)
     layoutDirections();
     for (LightModeTitle *row : qAsConst(m_rows)) {
         row->setScale(scale);
-        row->setGeometry(qRound(RowLeft * scale),
-            qRound((RowTop + RowHeight * (m_rows.indexOf(row))) * scale), qRound(RowWidth * scale),
-            qRound(RowHeight * scale));
+        row->setGeometry(rowPlace(row->property("summaryRow").toInt(), scale));
     }
-    setMinimumSize(qRound(840 * scale), qRound(400 * scale));
+    // As wide as the summary rows, so that the page never needs to scroll sideways.
+    setMinimumSize(qRound((RowLeft + RowWidth) * scale), qRound(400 * scale));
     refreshRibWin();
 }
 
@@ -199,8 +205,8 @@ void LightingControl::buildRows()
         row->setStripText(data.stripText);
         row->setKeyVisible(data.keyShown);
         row->setStripVisible(data.stripShown);
-        row->setGeometry(qRound(RowLeft * m_scale), qRound((RowTop + RowHeight * (data.row - 1)) * m_scale),
-            qRound(RowWidth * m_scale), qRound(RowHeight * m_scale));
+        row->setProperty("summaryRow", data.row);
+        row->setGeometry(rowPlace(data.row, m_scale));
         connect(row, &LightModeTitle::editButtonClicked, this, &LightingControl::editButtonClicked);
         connect(row, &LightModeTitle::checkButtonClicked, this, &LightingControl::checkButtonClicked);
         row->setVisible(!m_editing);

@@ -1,5 +1,7 @@
 #include "lightmodetitle.h"
 
+#include "app/uiscale.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -27,17 +29,33 @@ LightModeTitle::LightModeTitle(QWidget *parent)
 
 void LightModeTitle::setScale(double scale)
 {
-    const auto s = [scale](int v) { return qRound(v * scale); };
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, s(14)));
+    font.setPixelSize(UiScale::fontPixels(14, scale));
     for (QWidget *w : {static_cast<QWidget *>(m_check), static_cast<QWidget *>(m_title),
              static_cast<QWidget *>(m_key), static_cast<QWidget *>(m_strip), static_cast<QWidget *>(m_edit)})
         w->setFont(font);
-    m_check->setGeometry(0, s(5), s(20), s(20));
-    m_title->setGeometry(s(24), 0, s(130), s(30));
-    m_key->setGeometry(s(160), 0, s(260), s(30));
-    m_strip->setGeometry(s(420), 0, s(260), s(30));
-    m_edit->setGeometry(s(700), s(3), s(80), s(24));
+    m_scale = scale;
+    layoutParts();
+}
+
+void LightModeTitle::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void LightModeTitle::layoutParts()
+{
+    // The texts take the row's whole height, whatever rounding gave it.
+    const auto column = [this](int left, int width) {
+        const QRect place = UiScale::scaled(QRect(left, 0, width, 30), m_scale);
+        return QRect(place.x(), 0, place.width(), height());
+    };
+    m_check->setGeometry(UiScale::scaled(QRect(0, 5, 20, 20), m_scale));
+    m_title->setGeometry(column(24, 130));
+    m_key->setGeometry(column(160, 260));
+    m_strip->setGeometry(column(420, 260));
+    m_edit->setGeometry(UiScale::scaled(QRect(700, 3, 80, 24), m_scale));
 }
 
 void LightModeTitle::setIndex(int index)

@@ -39,7 +39,13 @@ signals:
     void editButtonClicked(int index);
     void checkButtonClicked(int index, int state);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void layoutParts();
+
+    double m_scale = 1.0;
     int m_index = 0;
     bool m_keyVisible = true;
     bool m_stripVisible = true;

@@ -21,7 +21,9 @@ void RibbonWindow::setScale(double scale)
 
 QSize RibbonWindow::pictureSize() const
 {
-    return QSize(qRound(m_matching.width() * m_scale), qRound(m_matching.height() * m_scale));
+    // Truncated as the keyboard picture beneath truncates its size, so that the overlay covers it
+    // exactly and never reaches past it.
+    return QSize(qMax(1, int(m_matching.width() * m_scale)), qMax(1, int(m_matching.height() * m_scale)));
 }
 
 void RibbonWindow::setData(const LightSetting &setting, const Matching &matching)

@@ -1,6 +1,7 @@
 #include "pagemacro.h"
 
 #include "app/shellprompts.h"
+#include "app/uiscale.h"
 #include "edit/macroeditor.h"
 #include "macro/macrorules.h"
 #include "macro/macrostore.h"
@@ -139,10 +140,10 @@ void PageMacro::setVisible(bool visible)
 void PageMacro::applyFonts()
 {
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, int(14 * m_scale)));
+    font.setPixelSize(UiScale::fontPixels(14, m_scale));
     setFont(font);
     QFont title = font;
-    title.setPixelSize(qMax(1, int(16 * m_scale)));
+    title.setPixelSize(UiScale::fontPixels(16, m_scale));
     title.setBold(true);
     for (QLabel *label : {ui->labMacros, ui->labRecording, ui->labProperty})
         label->setFont(title);

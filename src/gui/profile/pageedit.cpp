@@ -1,5 +1,6 @@
 #include "pageedit.h"
 
+#include "app/uiscale.h"
 #include "edit/macroeditor.h"
 #include "edit/projecteditor.h"
 #include "keyedit/devicecontrol.h"
@@ -247,7 +248,7 @@ void PageEdit::setScale(double scale)
 {
     m_scale = scale;
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, int(14 * scale)));
+    font.setPixelSize(UiScale::fontPixels(14, scale));
     setFont(font);
     m_tree->setMinimumWidth(int(240 * scale));
     m_scaleGiven = true;

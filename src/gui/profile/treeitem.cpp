@@ -1,5 +1,7 @@
 #include "treeitem.h"
 
+#include "app/uiscale.h"
+
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,15 +10,12 @@
 
 namespace {
 
-QPixmap arrowImage(const QString &name, int size)
+QPixmap arrowImage(const QString &name, int size, qreal ratio)
 {
     for (const QString &suffix : {QStringLiteral(".png"), QStringLiteral(".svg"), QString()}) {
         const QString path = QStringLiteral(":/image/") % name % suffix;
-        if (QFile::exists(path)) {
-            const QPixmap pixmap(path);
-            if (!pixmap.isNull())
-                return pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        }
+        if (QFile::exists(path))
+            return UiScale::icon(path, QSize(size, size), ratio);
     }
     return QPixmap();
 }
@@ -61,8 +60,8 @@ void TreeItem::setText(const QString &text)
 void TreeItem::setExpanded(bool expanded)
 {
     m_expanded = expanded;
-    const QPixmap arrow = arrowImage(
-        expanded ? QStringLiteral("icon_arrow2") : QStringLiteral("icon_arrow1"), qMax(8, int(12 * m_scale)));
+    const QPixmap arrow = arrowImage(expanded ? QStringLiteral("icon_arrow2") : QStringLiteral("icon_arrow1"),
+        qMax(8, int(12 * m_scale)), devicePixelRatioF());
     if (arrow.isNull())
         m_arrow->setText(expanded ? QStringLiteral("▾") : QStringLiteral("▸"));
     else
