@@ -45,6 +45,7 @@ struct Stacking
 const Stacking IntendedStacking[] = {
     {"ZeltButton", "", "", "a key cap draws its icon over its face, which shows the selected look"},
     {"DeviceView", "RibbonWindow", "", "the lighting overlay lies over the key caps to pick a centre point"},
+    {"DeviceView", "LightAnimationView", "", "the playing lighting picture lies over the key caps it colours"},
 };
 
 bool matches(const QWidget *widget, const char *name)

@@ -13,7 +13,7 @@ namespace {
 
 // Design geometry, scaled with the rest of the form.
 const QRect PlayButtonRect(560, 4, 28, 28);
-const QRect NoteRect(594, 4, 246, 28);
+const QRect NoteRect(594, 4, 220, 28);
 
 } // namespace
 
