@@ -118,7 +118,6 @@ void MainWindow::initForm()
 
     QFont menuFont(QStringLiteral("Microsoft YaHei"));
     menuFont.setPixelSize(qMax(1, int(14 * m_scale)));
-    ui->menuBar->setFont(menuFont);
     for (QMenu *menu : {ui->menuProject, ui->menuProfile, ui->menuEdit, ui->menuMacro, ui->menu1, ui->menu2,
              ui->menuHelp, ui->menu3})
         menu->setFont(menuFont);
@@ -140,6 +139,9 @@ void MainWindow::initForm()
     ui->btnWrite->setIconPath(QStringLiteral(":/image/icon_write.png"));
 
     setLanguageText();
+    // After the texts: a new font makes the menu bar measure its titles at once, and the
+    // built-in ones would load Chinese faces that an English window never shows.
+    ui->menuBar->setFont(menuFont);
 
     matchingList = XmlStore::readMatchings(DataPaths::matchingFolder());
     XmlStore::writeMatchingSummary(DataPaths::matchingSummaryPath(), matchingList);

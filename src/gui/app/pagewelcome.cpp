@@ -48,6 +48,8 @@ PageWelcome::PageWelcome(QWidget *parent)
     showContact(ui->labService, QStringLiteral("客户服务邮箱"), ShellSettings::serviceEmail());
     showContact(ui->labSupport, QStringLiteral("技术支持邮箱"), ShellSettings::supportEmail());
     ui->labQRcode->installEventFilter(this);
+    // The texts of the current language before anything measures the built-in ones.
+    setLanguage(Language::languageText(), Language::language());
     setScale(1.0);
 }
 
@@ -128,9 +130,9 @@ void PageWelcome::applySizes()
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(qMax(1, px(14)));
     setFont(font);
+    // Regular weight: a bold face of the Chinese fonts would be loaded for these two words.
     QFont header(QStringLiteral("Agency FB"));
     header.setPixelSize(qMax(1, px(16)));
-    header.setBold(true);
     ui->labDevice->setFont(header);
     ui->labProject->setFont(header);
 }
