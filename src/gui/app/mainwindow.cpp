@@ -8,6 +8,7 @@
 #include "resizetreed.h"
 #include "shell/datapaths.h"
 #include "shell/language.h"
+#include "shell/savequeue.h"
 #include "shell/shellsettings.h"
 #include "shell/trace.h"
 #include "shell/versioncompare.h"
@@ -22,8 +23,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
@@ -144,7 +145,12 @@ void MainWindow::initForm()
     ui->menuBar->setFont(menuFont);
 
     matchingList = XmlStore::readMatchings(DataPaths::matchingFolder());
-    XmlStore::writeMatchingSummary(DataPaths::matchingSummaryPath(), matchingList);
+    // On the writer thread: the first window does not wait for the disk to sync a summary that
+    // nothing in this program reads back.
+    const QString summary = DataPaths::matchingSummaryPath();
+    SaveQueue::instance().submit(
+        summary, [summary, models = matchingList] { return XmlStore::writeMatchingSummary(summary, models); },
+        this, [](bool) {});
     ui->pageWelcome->setMatchingList(matchingList);
 
     initProject();
