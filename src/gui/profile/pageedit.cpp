@@ -196,8 +196,19 @@ void PageEdit::setVisible(bool visible)
     if (visible && !m_shownOnce) {
         m_shownOnce = true;
         m_labGlobal->setStyleSheet(QStringLiteral("font-weight:bold;"));
+        updateGeometry();
     }
     QWidget::setVisible(visible);
+}
+
+QSize PageEdit::sizeHint() const
+{
+    return m_shownOnce ? QWidget::sizeHint() : QSize();
+}
+
+QSize PageEdit::minimumSizeHint() const
+{
+    return m_shownOnce ? QWidget::minimumSizeHint() : QSize();
 }
 
 void PageEdit::buildEditor()

@@ -60,6 +60,10 @@ public:
     bool hasProject() const { return m_loaded; }
     // The heading of the global settings takes its bold face when the page first shows.
     void setVisible(bool visible) override;
+    // Nothing until the page first shows: the window measures every page of its stack, and this
+    // one need not be laid out (nor its glyphs loaded) for the first window.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     Project project() const;
     ProjectEditor *editor() const { return m_editor; }
     Matching matching() const { return m_matching; }
