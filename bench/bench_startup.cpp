@@ -57,6 +57,7 @@ struct Sample
 {
     double ms = -1;
     double rssMb = -1;
+    double cpuMs = -1;
 };
 
 Sample runOnce(const QString &program, const QStringList &args, const QProcessEnvironment &env,
@@ -81,6 +82,7 @@ Sample runOnce(const QString &program, const QStringList &args, const QProcessEn
     Sample sample;
     sample.ms = (fields.value(0).toLongLong() - start) / 1e6;
     sample.rssMb = fields.value(1).toLongLong() / 1024.0;
+    sample.cpuMs = fields.value(2).toLongLong() / 1e6;
     return sample;
 }
 
@@ -128,7 +130,7 @@ private:
 void report(
     const QString &language, int runs, const std::vector<Sample> &bare, const std::vector<Sample> &zelt)
 {
-    std::vector<double> bareMs, bareMb, zeltMs, zeltMb, ratio, extraMb;
+    std::vector<double> bareMs, bareMb, zeltMs, zeltMb, ratio, extraMb, bareCpu, zeltCpu, cpuRatio;
     for (std::size_t i = 0; i < bare.size() && i < zelt.size(); ++i) {
         if (bare[i].ms <= 0 || zelt[i].ms <= 0)
             continue;
@@ -138,6 +140,10 @@ void report(
         zeltMb.push_back(zelt[i].rssMb);
         ratio.push_back(zelt[i].ms / bare[i].ms);
         extraMb.push_back(zelt[i].rssMb - bare[i].rssMb);
+        bareCpu.push_back(bare[i].cpuMs);
+        zeltCpu.push_back(zelt[i].cpuMs);
+        if (bare[i].cpuMs > 0)
+            cpuRatio.push_back(zelt[i].cpuMs / bare[i].cpuMs);
     }
     using BenchStats::describe;
     std::printf("language %s: start-up to the first painted window, %d pairs of runs (%d complete)\n",
@@ -148,6 +154,10 @@ void report(
     std::printf("                  MB %s\n", qPrintable(describe(zeltMb, 1)));
     std::printf("  pair ratio       x %s   target <= 1.30\n", qPrintable(describe(ratio, 2)));
     std::printf("  pair extra      MB %s   target <= +10\n", qPrintable(describe(extraMb, 1)));
+    // What a loaded machine cannot bend: the processor time each spent up to its first paint.
+    std::printf("  processor time  ms bare %s\n", qPrintable(describe(bareCpu, 1)));
+    std::printf("                  ms varnok-zelt %s\n", qPrintable(describe(zeltCpu, 1)));
+    std::printf("  pair ratio       x %s   (processor time)\n", qPrintable(describe(cpuRatio, 2)));
 }
 
 } // namespace
