@@ -1,6 +1,7 @@
 // Compile time of the largest project the image can hold, against an empty project compiled in
 // the same run. Run by hand: bench_compiler [repetitions].
 
+#include "benchstats.h"
 #include "compiler/compiler.h"
 #include "compiler/lightingtables.h"
 
@@ -136,8 +137,8 @@ QList<Macro> maximalMacros()
     return macros;
 }
 
-// Median wall time of one call, in microseconds.
-double medianMicroseconds(const std::function<void()> &work, int repetitions)
+// Wall time of one call, in microseconds, over the repetitions.
+BenchStats::Summary microseconds(const std::function<void()> &work, int repetitions)
 {
     std::vector<double> times;
     times.reserve(repetitions);
@@ -147,8 +148,7 @@ double medianMicroseconds(const std::function<void()> &work, int repetitions)
         const auto end = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
+    return BenchStats::summarize(times);
 }
 
 } // namespace
@@ -175,32 +175,35 @@ int main(int argc, char *argv[])
     }
 
     int sink = 0;
-    const double baseline = medianMicroseconds(
+    const BenchStats::Summary baselineRuns = microseconds(
         [&] {
             Compiler compiler;
             sink += compiler.compile(empty, matching, {}).image.at(DownloadImage::LampOffset);
         },
         repetitions);
-    const double full = medianMicroseconds(
+    const BenchStats::Summary fullRuns = microseconds(
         [&] {
             Compiler compiler;
             sink += compiler.compile(maximal, matching, macros).image.at(DownloadImage::MacroOffset);
         },
         repetitions);
     const LightSetting wave = maximal.profiles().first().lights().at(1);
-    const double preview = medianMicroseconds(
+    const BenchStats::Summary previewRuns = microseconds(
         [&] {
             sink += LightingTables::previewFrame(wave, maximal.profiles().first().lights().at(6), matching)
                         .at(0);
         },
         repetitions);
 
-    out << "repetitions: " << repetitions << " (median)\n";
-    out << "empty project compile:   " << QString::number(baseline, 'f', 1) << " us (baseline)\n";
-    out << "maximal project compile: " << QString::number(full, 'f', 1)
-        << " us = " << QString::number(full / 1000.0, 'f', 3) << " ms, "
+    const double baseline = baselineRuns.median;
+    const double full = fullRuns.median;
+    const double preview = previewRuns.median;
+    out << "repetitions: " << repetitions << "; us, median (lowest .. highest, middle half)\n";
+    out << "empty project compile:   " << BenchStats::describe(baselineRuns, 1) << " (baseline)\n";
+    out << "maximal project compile: " << BenchStats::describe(fullRuns, 1) << "\n"
+        << "                         = " << QString::number(full / 1000.0, 'f', 3) << " ms, "
         << QString::number(full / baseline, 'f', 1) << " x baseline (target below 2 ms)\n";
-    out << "one preview frame:       " << QString::number(preview, 'f', 1) << " us, "
+    out << "one preview frame:       " << BenchStats::describe(previewRuns, 1) << ", "
         << QString::number(preview / baseline, 'f', 2) << " x baseline\n";
     out << "(checksum " << sink << ")\n";
     return 0;

@@ -1,19 +1,21 @@
 // A full download (erase, 1,600 chunk writes, 1,600 verify exchanges, finish) against the
 // in-process keyboard emulator, timed with the protocol's pauses switched off.
 //
-//  1. Host cost: the download's total time minus the time the same number of bare exchanges
-//     (write a report, read its reply) take on the same emulated interface, measured in the same
-//     run. Target: below 50 ms for the 3,200 exchanges.
-//  2. With 1 ms latency per report in each direction, runs of the download and of the same number
-//     of bare exchanges with that latency taken in turn (side by side, so both meet the same
-//     machine). The download's time less the emulator's own chunk handling, against the
-//     protocol's floor of 3,200 x 2 ms (target: within 5 %), and against the bare exchanges;
-//     medians with the spread (lowest and highest run). On a loaded machine the emulator's
-//     latency waits end late (its thread is not run on time); that lateness is shown, and the
-//     ratio is given both with it and without it, since it is neither the host's nor the protocol's.
+//  1. Host cost: the download's total time less the time spent inside the emulator's handling
+//     of the reports (measured by the emulator around each one, in the same run). Target: below
+//     50 ms for the 3,200 exchanges.
+//  2. With 1 ms latency per report in each direction: the download's time less the emulator's
+//     own chunk handling, against the protocol's floor of 3,200 x 2 ms (target: within 5 %). On
+//     a loaded machine the emulator's latency waits end late (its thread is not run on time);
+//     that lateness is shown, and the ratio is given both with it and without it, since it is
+//     neither the host's nor the protocol's. The same number of bare exchanges with that latency
+//     runs in turn with the downloads, as a comparison.
 //
-// Prints numbers; never fails.
+// Every figure is the median of the runs with the spread. Prints numbers; never fails.
+//
+//   bench_download [RUNS]
 
+#include "benchstats.h"
 #include "device/datathread.h"
 #include "device/devicetiming.h"
 #include "device/keyboardprotocol.h"
@@ -86,12 +88,6 @@ double bareExchanges(Keyboard &kb)
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -107,30 +103,35 @@ int main(int argc, char *argv[])
     const QByteArray image = randomImage();
 
     Keyboard kb;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     std::vector<double> totals;
-    std::vector<double> bare;
-    for (int run = 0; run < 7; ++run) {
+    std::vector<double> emulatorShare;
+    std::vector<double> host;
+    for (int run = 0; run < runs; ++run) {
         kb.keyboard->reset();
         double total = 0;
         if (!download(kb, image, &total)) {
             out << "download failed; no numbers\n";
             return 0;
         }
+        const double emulator = static_cast<double>(kb.keyboard->handlingNanoseconds()) / 1e6;
         totals.push_back(total);
-        bare.push_back(bareExchanges(kb));
+        emulatorShare.push_back(emulator);
+        host.push_back(std::max(0.0, total - emulator));
     }
-    const double total = median(totals);
-    const double baseline = median(bare);
-    const double host = std::max(0.0, total - baseline);
-    out << "Download without pauses or latency (median of 7 runs)\n"
-        << QStringLiteral("  total                     %1 ms\n").arg(total, 0, 'f', 2)
-        << QStringLiteral("  %1 bare exchanges (baseline) %2 ms\n").arg(Exchanges).arg(baseline, 0, 'f', 2)
-        << QStringLiteral("  host's own cost           %1 ms  (%2 us per exchange; %3 of the 50 ms target)\n")
-               .arg(host, 0, 'f', 2)
-               .arg(host * 1000 / Exchanges, 0, 'f', 2)
-               .arg(QStringLiteral("%1 %").arg(host / 50 * 100, 0, 'f', 1));
+    using BenchStats::describe;
+    const double hostMedian = BenchStats::median(host);
+    out << QStringLiteral(
+        "Download without pauses or latency (%1 runs; median (lowest .. highest, middle half))\n")
+               .arg(runs)
+        << "  total                      ms " << describe(totals) << '\n'
+        << "  emulator's report handling ms " << describe(emulatorShare) << '\n'
+        << "  host's own cost            ms " << describe(host) << '\n'
+        << QStringLiteral("  host per exchange          %1 us; %2 % of the 50 ms target\n")
+               .arg(hostMedian * 1000 / Exchanges, 0, 'f', 2)
+               .arg(hostMedian / 50 * 100, 0, 'f', 1);
 
-    constexpr int LatencyRuns = 3;
+    const int latencyRuns = std::max(1, runs / 2);
     std::vector<double> latencyTotals;
     std::vector<double> latencyHost;
     std::vector<double> latencyBare;
@@ -138,7 +139,7 @@ int main(int argc, char *argv[])
     std::vector<double> lateness;
     std::vector<double> latencyHostOnTime;
     std::vector<double> bareOnTime;
-    for (int run = 0; run < LatencyRuns; ++run) {
+    for (int run = 0; run < latencyRuns; ++run) {
         kb.keyboard->reset();
         kb.keyboard->setLatency(1);
         double withLatency = 0;
@@ -160,29 +161,22 @@ int main(int argc, char *argv[])
         bareOnTime.push_back(bareTime - static_cast<double>(kb.keyboard->lateNanoseconds()) / 1e6
             - static_cast<double>(kb.keyboard->handlingNanoseconds()) / 1e6);
     }
-    const auto spread = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return QStringLiteral("%1 .. %2").arg(values.front(), 0, 'f', 1).arg(values.back(), 0, 'f', 1);
-    };
     const double floor = Exchanges * 2.0;
-    const double hostTotal = median(latencyHost);
-    const double bareMedian = median(latencyBare);
-    out << QStringLiteral("Download with 1 ms latency per report (median of %1 runs, lowest .. highest)\n").arg(LatencyRuns)
-        << QStringLiteral("  total                     %1 ms  (%2)\n").arg(median(latencyTotals), 0, 'f', 1).arg(spread(latencyTotals))
-        << QStringLiteral("  emulator's chunk handling %1 ms\n").arg(median(handling), 0, 'f', 1)
-        << QStringLiteral("  total less that handling  %1 ms  (%2)\n").arg(hostTotal, 0, 'f', 1).arg(spread(latencyHost))
-        << QStringLiteral("  protocol floor            %1 ms (3,200 x 2 ms)\n").arg(floor, 0, 'f', 0)
-        << QStringLiteral("  ratio to floor            %1  (target within 1.05)\n").arg(hostTotal / floor, 0, 'f', 4)
-        << QStringLiteral("  bare exchanges, same latency %1 ms  (%2)\n").arg(bareMedian, 0, 'f', 1).arg(spread(latencyBare))
-        << QStringLiteral("  ratio to bare exchanges   %1\n").arg(median(latencyTotals) / bareMedian, 0, 'f', 4)
-        << QStringLiteral("  emulator's late wake-ups  %1 ms  (%2)\n").arg(median(lateness), 0, 'f', 1).arg(spread(lateness))
-        << QStringLiteral("  less those too            %1 ms  (%2)\n")
-               .arg(median(latencyHostOnTime), 0, 'f', 1)
-               .arg(spread(latencyHostOnTime))
-        << QStringLiteral("  ratio to floor, on time   %1  (target within 1.05)\n")
-               .arg(median(latencyHostOnTime) / floor, 0, 'f', 4)
-        << QStringLiteral("  bare exchanges, on time   %1 ms  (ratio to floor %2)\n")
-               .arg(median(bareOnTime), 0, 'f', 1)
-               .arg(median(bareOnTime) / floor, 0, 'f', 4);
+    const double hostTotal = BenchStats::median(latencyHost);
+    const double onTime = BenchStats::median(latencyHostOnTime);
+    out << QStringLiteral("Download with 1 ms latency per report (%1 runs)\n").arg(latencyRuns)
+        << "  total                      ms " << describe(latencyTotals, 1) << '\n'
+        << "  emulator's chunk handling  ms " << describe(handling, 1) << '\n'
+        << "  total less that handling   ms " << describe(latencyHost, 1) << '\n'
+        << QStringLiteral("  protocol floor             %1 ms (3,200 x 2 ms)\n").arg(floor, 0, 'f', 0)
+        << QStringLiteral("  ratio to floor             %1  (target within 1.05)\n")
+               .arg(hostTotal / floor, 0, 'f', 4)
+        << "  emulator's late wake-ups   ms " << describe(lateness, 1) << '\n'
+        << "  less those too             ms " << describe(latencyHostOnTime, 1) << '\n'
+        << QStringLiteral("  ratio to floor, on time    %1  (target within 1.05)\n")
+               .arg(onTime / floor, 0, 'f', 4)
+        << "  comparison: bare exchanges with the same latency\n"
+        << "    as run                   ms " << describe(latencyBare, 1) << '\n'
+        << "    less handling and late   ms " << describe(bareOnTime, 1) << '\n';
     return 0;
 }

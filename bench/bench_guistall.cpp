@@ -14,6 +14,7 @@
 //
 //   bench_guistall [RUNS] [IDLE_MS]
 #include "app/mainwindow.h"
+#include "benchstats.h"
 #include "compiler/downloadimage.h"
 #include "compiler/hdfile.h"
 #include "device/devicetiming.h"
@@ -211,19 +212,9 @@ private:
     bool m_debug = qEnvironmentVariableIsSet("BENCH_DEBUG");
 };
 
-double median(std::vector<double> values)
+QString summary(const std::vector<double> &values)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-QString summary(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return QStringLiteral("%1 ms  (%2 .. %3)")
-        .arg(median(values), 7, 'f', 1)
-        .arg(values.front(), 0, 'f', 1)
-        .arg(values.back(), 0, 'f', 1);
+    return BenchStats::describe(values, 1);
 }
 
 } // namespace
@@ -268,7 +259,7 @@ int main(int argc, char *argv[])
             return values;
         };
         out << (silent ? "Silent interface before the keyboard" : "Keyboard with 1 ms latency")
-            << QStringLiteral(" (median of %1 runs, lowest .. highest)\n").arg(runs)
+            << QStringLiteral(" (%1 runs; ms, median (lowest .. highest, middle half))\n").arg(runs)
             << "  longest event-loop block, target < 50 ms\n"
             << "    start-up      " << summary(column(&Sample::startup)) << '\n'
             << "    plug notice   " << summary(column(&Sample::plug)) << '\n'
@@ -280,7 +271,7 @@ int main(int argc, char *argv[])
     std::vector<double> ratios;
     for (int run = 0; run < runs; ++run)
         ratios.push_back(samples[true][run].firstWindow / samples[false][run].firstWindow);
-    out << QStringLiteral("First window, silent interface / without: %1 (median of the pairs; target within 1.1)\n")
-               .arg(median(ratios), 0, 'f', 3);
+    out << QStringLiteral("First window, silent interface / without, pair ratio: %1 (target within 1.1)\n")
+               .arg(BenchStats::describe(ratios, 3));
     return 0;
 }

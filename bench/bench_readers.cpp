@@ -4,6 +4,7 @@
 // entries typical, 1,000 the limit). Reports the median and the spread (min..max) of several
 // loads, the time per entry (flat when the work is linear in the file) and the peak resident
 // memory of the process after each size. Ends with the time to refuse hostile files.
+#include "benchstats.h"
 #include "macro/macrostore.h"
 #include "model/modelrules.h"
 #include "model/xmlstore.h"
@@ -18,9 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
-
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -31,14 +31,7 @@ long peakRssMb()
     return usage.ru_maxrss / 1024;
 }
 
-struct Stats
-{
-    double median = 0;
-    double min = 0;
-    double max = 0;
-};
-
-Stats time(const std::function<void()> &load, int rounds)
+BenchStats::Summary time(const std::function<void()> &load, int rounds)
 {
     std::vector<double> ms;
     for (int i = 0; i < rounds; ++i) {
@@ -47,14 +40,14 @@ Stats time(const std::function<void()> &load, int rounds)
         load();
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.front(), ms.back()};
+    return BenchStats::summarize(ms);
 }
 
-void report(const char *what, int entries, const QString &path, const Stats &stats)
+void report(const char *what, int entries, const QString &path, const BenchStats::Summary &stats)
 {
     std::printf("%-14s %7d  %10lld  %9.2f  %8.2f..%-8.2f  %8.2f  %6ld\n", what, entries,
-        QFileInfo(path).size(), stats.median, stats.min, stats.max, stats.median * 1000.0 / entries, peakRssMb());
+        QFileInfo(path).size(), stats.median, stats.low, stats.high, stats.median * 1000.0 / entries,
+        peakRssMb());
 }
 
 Project project(const QString &path, int profileCount)
@@ -111,13 +104,15 @@ int main(int argc, char *argv[])
     for (const int count : {10, 100, 300, 1000}) {
         Project written = project(dir.filePath(QStringLiteral("p%1.zelt").arg(count)), count);
         XmlStore::writeProject(written);
-        const Stats stats = time([&] { XmlStore::loadProject(written, nullptr); }, count >= 1000 ? 5 : 11);
+        const BenchStats::Summary stats
+            = time([&] { XmlStore::loadProject(written, nullptr); }, count >= 1000 ? 5 : 11);
         report("project", count, written.path(), stats);
     }
     for (const int count : {100, 1000, 10000}) {
         const QString path = dir.filePath(QStringLiteral("macro%1.xml").arg(count));
         MacroStore::saveMacros(path, macros(count));
-        const Stats stats = time([&] { MacroStore::loadMacroStore(path, nullptr); }, count >= 10000 ? 5 : 11);
+        const BenchStats::Summary stats
+            = time([&] { MacroStore::loadMacroStore(path, nullptr); }, count >= 10000 ? 5 : 11);
         report("macro store", count, path, stats);
     }
     for (const int count : {10, 100, 1000}) {
@@ -132,7 +127,8 @@ int main(int argc, char *argv[])
             listed.append(entry);
         }
         XmlStore::writeProjectList(path, listed);
-        const Stats stats = time([&] { ProjectList::initialProjects(path, dir.path(), {}, nullptr); }, 11);
+        const BenchStats::Summary stats
+            = time([&] { ProjectList::initialProjects(path, dir.path(), {}, nullptr); }, 11);
         report("project list", count, path, stats);
     }
 
@@ -152,8 +148,9 @@ int main(int argc, char *argv[])
     std::printf("\nrefused file              median ms  spread ms\n");
     for (const auto &refused : {std::make_pair("link to /dev/zero", zero), std::make_pair("25,000 levels", deep),
              std::make_pair("64 MB + 1 byte", huge)}) {
-        const Stats stats = time([&] { MacroStore::loadMacroStore(refused.second, nullptr); }, 11);
-        std::printf("%-24s  %9.3f  %8.3f..%-8.3f\n", refused.first, stats.median, stats.min, stats.max);
+        const BenchStats::Summary stats
+            = time([&] { MacroStore::loadMacroStore(refused.second, nullptr); }, 11);
+        std::printf("%-24s  %9.3f  %8.3f..%-8.3f\n", refused.first, stats.median, stats.low, stats.high);
     }
     std::printf("peak MB at the end: %ld\n", peakRssMb());
     return 0;

@@ -6,6 +6,7 @@
 // highest; never fails.
 //
 //   bench_savestall [RUNS]
+#include "benchstats.h"
 #include "edit/projecteditor.h"
 #include "largeproject.h"
 #include "model/xmlstore.h"
@@ -22,21 +23,9 @@
 
 namespace {
 
-struct Spread {
-    double median;
-    double low;
-    double high;
-};
-
-Spread spreadOf(std::vector<double> values)
+void print(const char *what, const std::vector<double> &values)
 {
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
-}
-
-void print(const char *what, const Spread &s)
-{
-    std::printf("%-34s median %7.2f ms  (lowest %7.2f, highest %7.2f)\n", what, s.median, s.low, s.high);
+    std::printf("%-34s ms %s\n", what, qPrintable(BenchStats::describe(values)));
 }
 
 } // namespace
@@ -106,11 +95,11 @@ int main(int argc, char *argv[])
     }
 
     std::printf("large project, 50 profiles, %d runs of %d edits 30 ms apart\n", runs, editsPerRun);
-    print("longest GUI-thread stall per run", spreadOf(stalls));
+    print("longest GUI-thread stall per run", stalls);
     std::printf("  target: under 16 ms\n");
-    print("same, no edits (the machine)", spreadOf(quietStalls));
-    print("one edit call on the GUI thread", spreadOf(editCalls));
-    print("edit to bytes on disk", spreadOf(toDisk));
+    print("same, no edits (the machine)", quietStalls);
+    print("one edit call on the GUI thread", editCalls);
+    print("edit to bytes on disk", toDisk);
     std::printf("  target: within 200 ms\n");
     return 0;
 }

@@ -1,17 +1,24 @@
 // Start-up of the desktop program as a user starts it, side by side with a bare Qt window (a
 // QMainWindow with a menu bar and a label) built into this benchmark: the time from starting
 // the process to the first painted window, and the resident memory at that moment. Runs under
-// the display in DISPLAY, or starts its own Xvfb. Reports medians and ratios; never fails.
-// The two programs run in turns, so the ratio of each pair is also reported: on a shared machine
-// its median follows a changing load better than the ratio of the two medians.
+// the display in DISPLAY, or starts its own Xvfb. Never fails.
 //
-//   bench_startup [PATH/TO/varnok-zelt] [RUNS]
+// Each interface language is measured in turn, chosen through the program's language setting
+// file as a user's choice would be; the bare window shows its two texts in the same language,
+// so that both pay for the faces that language needs. The two programs run in turns, and the
+// ratio of each pair is the figure reported (median and spread): on a shared machine it follows
+// a changing load better than the ratio of two medians.
+//
+//   bench_startup [PATH/TO/varnok-zelt] [RUNS] [zh|en]
 #include "app/startupreport.h"
+#include "benchstats.h"
+#include "shell/datapaths.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -19,9 +26,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -32,12 +39,14 @@ qint64 monotonicNs()
     return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-int bareWindow(int argc, char *argv[])
+int bareWindow(int argc, char *argv[], bool chinese)
 {
     QApplication app(argc, argv);
     QMainWindow window;
-    window.menuBar()->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Quit"));
-    window.setCentralWidget(new QLabel(QStringLiteral("bare window")));
+    window.menuBar()
+        ->addMenu(chinese ? QStringLiteral("文件") : QStringLiteral("File"))
+        ->addAction(chinese ? QStringLiteral("退出") : QStringLiteral("Quit"));
+    window.setCentralWidget(new QLabel(chinese ? QStringLiteral("空白窗口") : QStringLiteral("bare window")));
     window.resize(1280, 710);
     StartupReport::watch(&window);
     window.show();
@@ -48,6 +57,7 @@ struct Sample
 {
     double ms = -1;
     double rssMb = -1;
+    double cpuMs = -1;
 };
 
 Sample runOnce(const QString &program, const QStringList &args, const QProcessEnvironment &env,
@@ -72,15 +82,82 @@ Sample runOnce(const QString &program, const QStringList &args, const QProcessEn
     Sample sample;
     sample.ms = (fields.value(0).toLongLong() - start) / 1e6;
     sample.rssMb = fields.value(1).toLongLong() / 1024.0;
+    sample.cpuMs = fields.value(2).toLongLong() / 1e6;
     return sample;
 }
 
-double median(QVector<double> values)
+// The program's language setting file, written for the runs and put back as it was afterwards:
+// a build tree keeps it beside the executable, an installed program under the configuration
+// folder that the runs are given.
+class LanguageSetting
 {
-    if (values.isEmpty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+public:
+    LanguageSetting(const QString &program, const QString &configFolder)
+        : m_path(DataPaths::languageSettingFileFor(
+            QFileInfo(program).absolutePath(), configFolder + QStringLiteral("/Varnok Zelt Compiler")))
+    {
+        QFile file(m_path);
+        m_existed = file.open(QIODevice::ReadOnly);
+        if (m_existed)
+            m_original = file.readAll();
+    }
+
+    ~LanguageSetting()
+    {
+        if (m_existed)
+            write(m_original);
+        else
+            QFile::remove(m_path);
+    }
+
+    bool choose(const QString &code) { return write("[language]\r\nlanguage=" + code.toLatin1() + "\r\n"); }
+
+    QString path() const { return m_path; }
+
+private:
+    bool write(const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        QFile file(m_path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    }
+
+    QString m_path;
+    QByteArray m_original;
+    bool m_existed = false;
+};
+
+void report(
+    const QString &language, int runs, const std::vector<Sample> &bare, const std::vector<Sample> &zelt)
+{
+    std::vector<double> bareMs, bareMb, zeltMs, zeltMb, ratio, extraMb, bareCpu, zeltCpu, cpuRatio;
+    for (std::size_t i = 0; i < bare.size() && i < zelt.size(); ++i) {
+        if (bare[i].ms <= 0 || zelt[i].ms <= 0)
+            continue;
+        bareMs.push_back(bare[i].ms);
+        bareMb.push_back(bare[i].rssMb);
+        zeltMs.push_back(zelt[i].ms);
+        zeltMb.push_back(zelt[i].rssMb);
+        ratio.push_back(zelt[i].ms / bare[i].ms);
+        extraMb.push_back(zelt[i].rssMb - bare[i].rssMb);
+        bareCpu.push_back(bare[i].cpuMs);
+        zeltCpu.push_back(zelt[i].cpuMs);
+        if (bare[i].cpuMs > 0)
+            cpuRatio.push_back(zelt[i].cpuMs / bare[i].cpuMs);
+    }
+    using BenchStats::describe;
+    std::printf("language %s: start-up to the first painted window, %d pairs of runs (%d complete)\n",
+        qPrintable(language), runs, int(ratio.size()));
+    std::printf("  bare Qt window  ms %s\n", qPrintable(describe(bareMs, 1)));
+    std::printf("                  MB %s\n", qPrintable(describe(bareMb, 1)));
+    std::printf("  varnok-zelt     ms %s\n", qPrintable(describe(zeltMs, 1)));
+    std::printf("                  MB %s\n", qPrintable(describe(zeltMb, 1)));
+    std::printf("  pair ratio       x %s   target <= 1.30\n", qPrintable(describe(ratio, 2)));
+    std::printf("  pair extra      MB %s   target <= +10\n", qPrintable(describe(extraMb, 1)));
+    // What a loaded machine cannot bend: the processor time each spent up to its first paint.
+    std::printf("  processor time  ms bare %s\n", qPrintable(describe(bareCpu, 1)));
+    std::printf("                  ms varnok-zelt %s\n", qPrintable(describe(zeltCpu, 1)));
+    std::printf("  pair ratio       x %s   (processor time)\n", qPrintable(describe(cpuRatio, 2)));
 }
 
 } // namespace
@@ -88,7 +165,7 @@ double median(QVector<double> values)
 int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "--bare-window") == 0)
-        return bareWindow(argc, argv);
+        return bareWindow(argc, argv, argc > 2 && qstrcmp(argv[2], "zh") == 0);
 
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
@@ -96,7 +173,9 @@ int main(int argc, char *argv[])
     QString program = args.value(1);
     if (program.isEmpty())
         program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/varnok-zelt"));
-    const int runs = qMax(1, args.value(2, QStringLiteral("7")).toInt());
+    const int runs = qMax(1, args.value(2, QStringLiteral("9")).toInt());
+    const QStringList languages = args.size() > 3 ? QStringList {args.at(3)}
+                                                  : QStringList {QStringLiteral("zh"), QStringLiteral("en")};
     if (!QFile::exists(program)) {
         std::fprintf(stderr, "bench_startup: %s not found\n", qPrintable(program));
         return 0;
@@ -125,47 +204,31 @@ int main(int argc, char *argv[])
     env.insert(QStringLiteral("ZELT_STARTUP_EXIT"), QStringLiteral("1"));
     // A data folder of its own, laid down by the first run like a first start would.
     env.insert(QStringLiteral("ZELT_DATA_DIR"), scratch.filePath(QStringLiteral("data")));
-    // Each run is a new process: the single-instance guard must not see the previous one.
-    QVector<double> appMs, appMb, bareMs, bareMb, pairRatio, pairMb;
-    runOnce(program, {}, env, reportFile); // warm-up: page cache, font cache, data folder
-    runOnce(self, {QStringLiteral("--bare-window")}, env, reportFile);
-    for (int i = 0; i < runs; ++i) {
-        const Sample bare = runOnce(self, {QStringLiteral("--bare-window")}, env, reportFile);
-        const Sample zelt = runOnce(program, {}, env, reportFile);
-        if (bare.ms >= 0) {
-            bareMs.append(bare.ms);
-            bareMb.append(bare.rssMb);
+    // Where an installed program (whose own folder is not writable) keeps its language setting.
+    const QString configFolder = scratch.filePath(QStringLiteral("config"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
+    LanguageSetting setting(program, configFolder);
+
+    for (const QString &language : languages) {
+        if (!setting.choose(language)) {
+            std::fprintf(stderr, "bench_startup: cannot write %s\n", qPrintable(setting.path()));
+            continue;
         }
-        if (zelt.ms >= 0) {
-            appMs.append(zelt.ms);
-            appMb.append(zelt.rssMb);
+        const QStringList bareArgs {QStringLiteral("--bare-window"), language};
+        // Warm-up: page cache, font cache, data folder.
+        runOnce(program, {}, env, reportFile);
+        runOnce(self, bareArgs, env, reportFile);
+        std::vector<Sample> bare, zelt;
+        // Each run is a new process: the single-instance guard must not see the previous one.
+        for (int i = 0; i < runs; ++i) {
+            bare.push_back(runOnce(self, bareArgs, env, reportFile));
+            zelt.push_back(runOnce(program, {}, env, reportFile));
         }
-        if (bare.ms > 0 && zelt.ms >= 0) {
-            pairRatio.append(zelt.ms / bare.ms);
-            pairMb.append(zelt.rssMb - bare.rssMb);
-        }
+        report(language, runs, bare, zelt);
     }
     if (xvfb.state() != QProcess::NotRunning) {
         xvfb.terminate();
         xvfb.waitForFinished(3000);
     }
-    const double ta = median(appMs), tb = median(bareMs), ma = median(appMb), mb = median(bareMb);
-    const auto range = [](QVector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values.isEmpty()
-            ? QByteArray("-")
-            : QByteArray::number(values.first(), 'f', 1) + ".." + QByteArray::number(values.last(), 'f', 1);
-    };
-    std::printf("start-up to first painted window, median of %d runs\n", runs);
-    std::printf(
-        "  bare Qt window : %8.1f ms  %7.1f MB resident   (%s ms)\n", tb, mb, range(bareMs).constData());
-    std::printf(
-        "  varnok-zelt    : %8.1f ms  %7.1f MB resident   (%s ms)\n", ta, ma, range(appMs).constData());
-    if (ta > 0 && tb > 0)
-        std::printf(
-            "  ratio          : %8.2f x   %+7.1f MB   (targets: <= 1.30 x, <= +15 MB)\n", ta / tb, ma - mb);
-    if (!pairRatio.isEmpty())
-        std::printf("  pairwise       : %8.2f x   %+7.1f MB   (median of %d pairs, ratios %s)\n",
-            median(pairRatio), median(pairMb), int(pairRatio.size()), range(pairRatio).constData());
     return 0;
 }

@@ -1,43 +1,32 @@
-// Loads and saves a large project: 50 profiles, every layer with 100 assignments, every lighting
-// setting with 20 gradient stops and 100 per-key colours. Reports milliseconds per load and per
-// save, and the same for a one-profile project as the baseline of this run.
+// Loads and saves the large project the benchmarks share (50 profiles, every layer with 100
+// assignments, every lighting setting with 20 gradient stops and 100 per-key colours), in
+// milliseconds, and against writing the same bytes with a plain atomic write in the same run:
+// the save's own cost above the disk, and the load against that write. The rounds alternate so
+// that a changing load on the machine weighs on both alike. Medians with the spread; never fails.
+//
+//   bench_xmlstore [ROUNDS]
+#include "benchstats.h"
 #include "largeproject.h"
 #include "model/xmlstore.h"
+#include "shell/atomicfile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QTemporaryDir>
+
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
-struct Timing
+double millisecondsOf(const std::function<bool()> &work, bool *ok)
 {
-    double saveMs = 0;
-    double loadMs = 0;
-    qint64 bytes = 0;
-};
-
-Timing measure(const Project &project, int rounds)
-{
-    Project listed;
-    listed.setPath(project.path());
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < rounds; ++i)
-        XmlStore::writeProject(project);
-    Timing timing;
-    timing.saveMs = timer.nsecsElapsed() / 1e6 / rounds;
-    timer.restart();
-    int profiles = 0;
-    for (int i = 0; i < rounds; ++i)
-        profiles += XmlStore::readProject(listed).profiles().size();
-    timing.loadMs = timer.nsecsElapsed() / 1e6 / rounds;
-    timing.bytes = QFileInfo(project.path()).size();
-    if (profiles != rounds * project.profiles().size())
-        std::fprintf(stderr, "warning: read back %d profiles\n", profiles);
-    return timing;
+    *ok = work() && *ok;
+    return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -45,13 +34,45 @@ Timing measure(const Project &project, int rounds)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 15;
     QTemporaryDir dir;
-    const Timing small = measure(makeProject(dir.filePath(QStringLiteral("small.zelt")), 1), 50);
-    const Timing large = measure(makeProject(dir.filePath(QStringLiteral("large.zelt")), 50), 10);
-    std::printf("project file  profiles  bytes      save ms  load ms\n");
-    std::printf("baseline      1         %-9lld  %7.2f  %7.2f\n", small.bytes, small.saveMs, small.loadMs);
-    std::printf("large         50        %-9lld  %7.2f  %7.2f\n", large.bytes, large.saveMs, large.loadMs);
-    std::printf("large/baseline ratio: save %.1fx, load %.1fx (target: large below 30 ms each)\n",
-                large.saveMs / small.saveMs, large.loadMs / small.loadMs);
+    const Project large = makeProject(dir.filePath(QStringLiteral("large.zelt")), 50);
+    if (!XmlStore::writeProject(large)) {
+        std::printf("cannot write the project; no numbers\n");
+        return 0;
+    }
+    QFile written(large.path());
+    written.open(QIODevice::ReadOnly);
+    const QByteArray bytes = written.readAll();
+    written.close();
+    const QString plainPath = dir.filePath(QStringLiteral("plain.zelt"));
+    Project listed;
+    listed.setPath(large.path());
+
+    bool ok = true;
+    std::vector<double> save, load, plain, saveRatio, loadRatio;
+    for (int round = 0; round < rounds; ++round) {
+        const double plainMs = millisecondsOf([&] { return AtomicFile::write(plainPath, bytes); }, &ok);
+        const double saveMs = millisecondsOf([&] { return XmlStore::writeProject(large); }, &ok);
+        const double loadMs = millisecondsOf(
+            [&] { return XmlStore::readProject(listed).profiles().size() == large.profiles().size(); }, &ok);
+        plain.push_back(plainMs);
+        save.push_back(saveMs);
+        load.push_back(loadMs);
+        saveRatio.push_back(saveMs / plainMs);
+        loadRatio.push_back(loadMs / plainMs);
+    }
+    if (!ok)
+        std::printf("warning: a save or a load failed; the numbers are not to be trusted\n");
+
+    using BenchStats::describe;
+    std::printf(
+        "large project: 50 profiles, %lld bytes, %d rounds\n", static_cast<long long>(bytes.size()), rounds);
+    std::printf("  plain atomic write of the same bytes  ms %s\n", qPrintable(describe(plain)));
+    std::printf("  save                                  ms %s\n", qPrintable(describe(save)));
+    std::printf("  load                                  ms %s\n", qPrintable(describe(load)));
+    std::printf("  save / plain write (same round)        x %s\n", qPrintable(describe(saveRatio)));
+    std::printf("  load / plain write (same round)        x %s\n", qPrintable(describe(loadRatio)));
+    std::printf("  target: save and load below 30 ms each\n");
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/singleapplication.h"
 #include "shell/datapaths.h"
+#include "shell/language.h"
 #include "shell/savequeue.h"
 
 #include <QGuiApplication>
@@ -16,6 +17,10 @@ int main(int argc, char *argv[])
         return 0;
 
     DataPaths::installDataFolderIfMissing();
+    // The pages measure their texts while the window is being built. Known before, the language
+    // gives them their own texts from the start, so an English window never loads the Chinese
+    // faces its built-in captions would need.
+    Language::setLanguage(Language::readLanguageSetting());
 
     MainWindow window;
     app.setWindow(&window);

@@ -1,5 +1,6 @@
 #include "macro/macrostore.h"
 #include "model/xmlstore.h"
+#include "shell/boundedfile.h"
 #include "shell/language.h"
 #include "shell/projectlist.h"
 #include "shell/unreadablecopy.h"
@@ -10,9 +11,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
-
+#include <new>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +72,7 @@ private slots:
     void domDocumentIsVettedFirst();
     void keptCopyHoldsTheBytesUnderAFreeName();
     void keptCopyRefusesSpecialFiles();
+    void smallFileTakesLittleMemoryWhateverTheLimit();
 };
 
 void TestReaders::everyReaderReadsAGoodFile()
@@ -363,6 +369,52 @@ void TestReaders::keptCopyRefusesSpecialFiles()
     QVERIFY(!error.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
         QStringList {QStringLiteral("zero.zelt")});
+}
+
+// Every start reads several small files with a limit of tens of megabytes: what a read costs
+// follows the file, not the limit. Run in a child whose address space cannot hold the limit.
+void TestReaders::smallFileTakesLittleMemoryWhateverTheLimit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("small.xml"));
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project/>\n";
+    QVERIFY(TestSupport::writeAll(path, bytes));
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    QVERIFY(statm.open(QIODevice::ReadOnly));
+    const rlim_t used
+        = rlim_t(statm.readAll().split(' ').value(0).toLongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+    constexpr qint64 limit = 512LL * 1024 * 1024;
+
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const rlimit room {used + 64 * 1024 * 1024, used + 64 * 1024 * 1024};
+        setrlimit(RLIMIT_AS, &room);
+        try {
+            QByteArray read;
+            ReadError error;
+            const bool ok = BoundedFile::read(path, limit, &read, &error) == BoundedFile::Outcome::Read
+                && read == bytes;
+            _exit(ok ? 0 : 1);
+        } catch (const std::bad_alloc &) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 200 && ended == 0; ++i) {
+        ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0)
+            QTest::qWait(50);
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        QFAIL("the read did not end");
+    }
+    QVERIFY2(WIFEXITED(status), "the read ran out of memory");
+    QVERIFY2(WEXITSTATUS(status) != 2, "the read ran out of memory");
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 QTEST_GUILESS_MAIN(TestReaders)

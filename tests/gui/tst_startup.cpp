@@ -43,6 +43,16 @@ private:
 
     static QString appName() { return QFileInfo(QStringLiteral(ZELT_APP_PATH)).fileName(); }
 
+    // The font file fontconfig gives for a pattern; empty without fontconfig's tools.
+    static QString fontFile(const QString &pattern)
+    {
+        QProcess match;
+        match.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{file}"), pattern});
+        if (!match.waitForFinished(10000) || match.exitCode() != 0)
+            return {};
+        return QString::fromLocal8Bit(match.readAllStandardOutput()).trimmed();
+    }
+
 private slots:
     void secondStartBringsFirstForwardAndExits_data()
     {
@@ -119,6 +129,56 @@ private slots:
             winner.terminate();
             QVERIFY(winner.waitForFinished(10000));
         }
+    }
+
+    void firstWindowLoadsOnlyTheFacesItShows_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("regularChinese");
+        QTest::newRow("English") << QStringLiteral("en") << false;
+        QTest::newRow("Chinese") << QStringLiteral("zh") << true;
+    }
+
+    // The Chinese faces are several megabytes each. An English window shows no Chinese text,
+    // and no heading of the first window is bold.
+    void firstWindowLoadsOnlyTheFacesItShows()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, regularChinese);
+        const QString latin = fontFile(QStringLiteral("sans:lang=en"));
+        const QString chinese = fontFile(QStringLiteral("sans:lang=zh-cn"));
+        const QString chineseBold = fontFile(QStringLiteral("sans:lang=zh-cn:weight=bold"));
+        if (latin.isEmpty() || chinese.isEmpty() || chinese == latin || chineseBold == chinese)
+            QSKIP("needs fontconfig with a Chinese font in its own regular and bold files");
+
+        // A copy of the program in a folder of its own keeps its language setting beside it.
+        QTemporaryDir home;
+        QTemporaryDir runtime;
+        QTemporaryDir program;
+        const QString executable = program.filePath(appName());
+        QVERIFY(QFile::copy(QStringLiteral(ZELT_APP_PATH), executable));
+        QVERIFY(QDir(program.path()).mkpath(QStringLiteral("language")));
+        QFile setting(program.filePath(QStringLiteral("language/language.ini")));
+        QVERIFY(setting.open(QIODevice::WriteOnly));
+        setting.write("[language]\r\nlanguage=" + language.toLatin1() + "\r\n");
+        setting.close();
+
+        QProcessEnvironment env = environment(home, runtime.path());
+        env.insert(QStringLiteral("ZELT_STARTUP_REPORT"), home.filePath(QStringLiteral("painted")));
+        QProcess started;
+        started.setProcessEnvironment(env);
+        started.start(executable, {});
+        QVERIFY(started.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(home.filePath(QStringLiteral("painted"))).size() > 0, 30000);
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(started.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QString mapped = QString::fromLocal8Bit(maps.readAll());
+        started.terminate();
+        QVERIFY(started.waitForFinished(10000));
+
+        QVERIFY2(mapped.contains(latin), qPrintable(latin));
+        QCOMPARE(mapped.contains(chinese), regularChinese);
+        QVERIFY2(!mapped.contains(chineseBold), qPrintable(chineseBold));
     }
 
     // A runtime folder others may write to is not used: a listener planted there by another

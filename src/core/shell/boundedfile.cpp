@@ -35,8 +35,16 @@ Outcome read(const QString &path, qint64 limit, QByteArray *bytes, ReadError *er
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(Outcome::Refused, path, langText(QStringLiteral("readCannotOpen")).arg(file.errorString()), error);
-    // The file may grow between the look and the read; one byte over the limit tells.
-    QByteArray read = file.read(limit + 1);
+    // Sized by the file, not by the limit: asking for limit + 1 bytes at once reserves the
+    // whole limit (tens of megabytes) for every small file. The file may grow between the look
+    // and the read, so the read goes on until the end or one byte over the limit.
+    QByteArray read = file.read(info.size() + 1);
+    while (file.error() == QFileDevice::NoError && read.size() <= limit) {
+        const QByteArray more = file.read(qMin<qint64>(limit + 1 - read.size(), 1 << 20));
+        if (more.isEmpty())
+            break;
+        read += more;
+    }
     if (file.error() != QFileDevice::NoError)
         return fail(Outcome::Refused, path, langText(QStringLiteral("readCannotOpen")).arg(file.errorString()), error);
     if (read.size() > limit)

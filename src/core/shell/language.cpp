@@ -37,8 +37,13 @@ QString &current()
 void installQtTranslations(const QString &code)
 {
     static QTranslator *translator = nullptr;
+    static QString installed;
     if (!QCoreApplication::instance())
         return;
+    // The window sets the language the program started with once more.
+    if (code == installed)
+        return;
+    installed = code;
     if (translator) {
         QCoreApplication::removeTranslator(translator);
         delete translator;

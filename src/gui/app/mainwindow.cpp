@@ -8,6 +8,7 @@
 #include "resizetreed.h"
 #include "shell/datapaths.h"
 #include "shell/language.h"
+#include "shell/savequeue.h"
 #include "shell/shellsettings.h"
 #include "shell/trace.h"
 #include "shell/versioncompare.h"
@@ -119,7 +120,6 @@ void MainWindow::initForm()
 
     connectMenus();
     setupUndo();
-    applyScale();
     updateMenu(QStringLiteral("main"));
     setNavigationIcons(QStringLiteral("welcome"));
     ui->btnWelcome->installEventFilter(this);
@@ -128,9 +128,17 @@ void MainWindow::initForm()
     ui->btnWrite->setIconPath(QStringLiteral(":/image/icon_write.png"));
 
     setLanguageText();
+    // After the texts: a new font makes the menu bar measure its titles at once, and the
+    // built-in ones would load Chinese faces that an English window never shows.
+    applyScale();
 
     matchingList = XmlStore::readMatchings(DataPaths::matchingFolder());
-    XmlStore::writeMatchingSummary(DataPaths::matchingSummaryPath(), matchingList);
+    // On the writer thread: the first window does not wait for the disk to sync a summary that
+    // nothing in this program reads back.
+    const QString summary = DataPaths::matchingSummaryPath();
+    SaveQueue::instance().submit(
+        summary, [summary, models = matchingList] { return XmlStore::writeMatchingSummary(summary, models); },
+        this, [](bool) {});
     ui->pageWelcome->setMatchingList(matchingList);
 
     initProject();

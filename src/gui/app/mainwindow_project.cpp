@@ -10,15 +10,16 @@
 #include "shell/datapaths.h"
 #include "shell/filenames.h"
 #include "shell/projectlist.h"
-#include "shell/unreadablecopy.h"
+#include "shell/savequeue.h"
 #include "shell/trace.h"
+#include "shell/unreadablecopy.h"
 #include "shellprompts.h"
 #include "ui_mainwindow.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QTimer>
 #include <QFileInfo>
+#include <QTimer>
 
 void MainWindow::initProject()
 {
@@ -52,8 +53,15 @@ void MainWindow::writeProjectList()
 {
     if (!projectListKept)
         return;
-    if (!XmlStore::writeProjectList(DataPaths::projectListPath(), projectList))
-        showStatus(QStringLiteral("saveFail"), DataPaths::projectListPath());
+    // On the writer thread, like every other save: it is written at every start, and the first
+    // window does not wait for the disk.
+    const QString path = DataPaths::projectListPath();
+    SaveQueue::instance().submit(
+        path, [path, list = projectList] { return XmlStore::writeProjectList(path, list); }, this,
+        [this, path](bool written) {
+            if (!written)
+                showStatus(QStringLiteral("saveFail"), path);
+        });
 }
 
 bool MainWindow::loadProject(const Project &project)

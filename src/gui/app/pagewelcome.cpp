@@ -49,6 +49,8 @@ PageWelcome::PageWelcome(QWidget *parent)
     showContact(ui->labService, QStringLiteral("客户服务邮箱"), ShellSettings::serviceEmail());
     showContact(ui->labSupport, QStringLiteral("技术支持邮箱"), ShellSettings::supportEmail());
     ui->labQRcode->installEventFilter(this);
+    // The texts of the current language before anything measures the built-in ones.
+    setLanguage(Language::languageText(), Language::language());
     setScale(1.0);
 }
 
@@ -129,9 +131,9 @@ void PageWelcome::applySizes()
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(UiScale::fontPixels(14, scale));
     setFont(font);
+    // Regular weight: a bold face of the Chinese fonts would be loaded for these two words.
     QFont header(QStringLiteral("Agency FB"));
     header.setPixelSize(UiScale::fontPixels(16, scale));
-    header.setBold(true);
     ui->labDevice->setFont(header);
     ui->labProject->setFont(header);
     // The tip wraps at the desktop's font size, which may need more lines than the design.

@@ -47,9 +47,15 @@ private:
         timespec now {};
         clock_gettime(CLOCK_MONOTONIC, &now);
         const qint64 ns = qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
+        // The processor time of the whole process so far: on a loaded machine it tells the
+        // program's own work apart from the time it waited for a processor.
+        timespec cpu {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        const qint64 cpuNs = qint64(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec;
         QFile out(m_path);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            out.write(QByteArray::number(ns) + ' ' + QByteArray::number(residentKilobytes()) + '\n');
+            out.write(QByteArray::number(ns) + ' ' + QByteArray::number(residentKilobytes()) + ' '
+                + QByteArray::number(cpuNs) + '\n');
         out.close();
         if (qEnvironmentVariableIntValue("ZELT_STARTUP_EXIT") == 1)
             QCoreApplication::exit(0);

@@ -133,8 +133,19 @@ void PageMacro::setVisible(bool visible)
         m_shownOnce = true;
         applyFonts();
         showRecordButton();
+        updateGeometry();
     }
     QWidget::setVisible(visible);
+}
+
+QSize PageMacro::sizeHint() const
+{
+    return m_shownOnce ? QWidget::sizeHint() : QSize();
+}
+
+QSize PageMacro::minimumSizeHint() const
+{
+    return m_shownOnce ? QWidget::minimumSizeHint() : QSize();
 }
 
 void PageMacro::applyFonts()

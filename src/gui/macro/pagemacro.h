@@ -37,6 +37,10 @@ public:
     void setScale(double scale);
     void setLanguage(QSettings *languageText, const QString &language);
     void setVisible(bool visible) override;
+    // Nothing until the page first shows: the window measures every page of its stack, and this
+    // one's texts and tables need not be laid out (nor their glyphs loaded) for the first window.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // The macro table as the page holds it (the same as the store after every change).
     QList<Macro> macroList() const;

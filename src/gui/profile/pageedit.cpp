@@ -107,7 +107,6 @@ void PageEdit::buildForm()
 
     m_labGlobal = new QLabel(this);
     m_labGlobal->setObjectName(QStringLiteral("labGlobal"));
-    m_labGlobal->setStyleSheet(QStringLiteral("font-weight:bold;"));
     left->addWidget(m_labGlobal);
     m_labDownload = new QLabel(this);
     m_labDownload->setObjectName(QStringLiteral("labDownload"));
@@ -189,6 +188,28 @@ DeviceControl *PageEdit::deviceControl()
     if (!m_deviceControl)
         buildEditor();
     return m_deviceControl;
+}
+
+void PageEdit::setVisible(bool visible)
+{
+    // Hidden, the page is still measured with the other pages of the window; a bold heading
+    // would load a bold face (a few megabytes of the Chinese fonts) for a page not yet shown.
+    if (visible && !m_shownOnce) {
+        m_shownOnce = true;
+        m_labGlobal->setStyleSheet(QStringLiteral("font-weight:bold;"));
+        updateGeometry();
+    }
+    QWidget::setVisible(visible);
+}
+
+QSize PageEdit::sizeHint() const
+{
+    return m_shownOnce ? QWidget::sizeHint() : QSize();
+}
+
+QSize PageEdit::minimumSizeHint() const
+{
+    return m_shownOnce ? QWidget::minimumSizeHint() : QSize();
 }
 
 void PageEdit::buildEditor()

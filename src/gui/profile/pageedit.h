@@ -58,6 +58,12 @@ public:
     // Ends the editing of the open project and its undo history.
     void closeProject();
     bool hasProject() const { return m_loaded; }
+    // The heading of the global settings takes its bold face when the page first shows.
+    void setVisible(bool visible) override;
+    // Nothing until the page first shows: the window measures every page of its stack, and this
+    // one need not be laid out (nor its glyphs loaded) for the first window.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     Project project() const;
     ProjectEditor *editor() const { return m_editor; }
     Matching matching() const { return m_matching; }
@@ -162,6 +168,7 @@ private:
     double m_scale = 1.0;
     bool m_scaleGiven = false;
     bool m_languageGiven = false;
+    bool m_shownOnce = false;
     double m_widthRatio = 1.0;
     QSettings *m_languageText = nullptr;
     QString m_language = QStringLiteral("zh");
