@@ -27,7 +27,9 @@ class PageMacro;
 // recording ends when the page is left or the program quits, and is kept as one step.
 //
 // The page holds the selection and applies the user's edits; the macro list, the event list
-// and the property editor are drawn by panels that tell it what the user did.
+// and the property editor are drawn by panels that tell it what the user did, and the
+// recorder keeps a recording's controls and limits. The event side of the page (event list,
+// property editor, recording) is implemented in pagemacro_events.cpp.
 class PageMacro : public QWidget
 {
     Q_OBJECT
