@@ -1,5 +1,6 @@
 #include "edit/macroeditor.h"
 #include "macro/macroeventlist.h"
+#include "macro/macrorecording.h"
 #include "macro/macrorules.h"
 #include "macro/macrostore.h"
 #include "macro/recordingdelay.h"
@@ -37,6 +38,10 @@ private slots:
     void editorSavesEachStepAndTakesItBack();
     void editorKeepsAChangeItCouldNotSave();
     void newIndexAvoidsMacrosAndKeysOfTheProject();
+    void newAndRenamedMacrosTakeFreeNames();
+    void recordingClosesHeldKeys_data();
+    void recordingClosesHeldKeys();
+    void recordingStopsBeforeAHeldKeyCannotBeReleased();
 };
 
 // A compact event list: "A+ B+ A- B-" is A down, B down, A up, B up (the letter is the code).
@@ -368,6 +373,94 @@ void TestMacroEdit::newIndexAvoidsMacrosAndKeysOfTheProject()
     QVERIFY(editor.macroUsers(1).isEmpty());
     editor.setMacroUsers({});
     QCOMPARE(editor.nextIndex(), 2);
+}
+
+void TestMacroEdit::newAndRenamedMacrosTakeFreeNames()
+{
+    QTemporaryDir dir;
+    MacroEditor editor;
+    editor.open(dir.filePath(QStringLiteral("macro.xml")));
+    editor.change(QStringLiteral("x"),
+        {macro(1, QStringLiteral("Macro2")), macro(3, QStringLiteral("Login")), macro(4, QStringLiteral("Mail"))});
+
+    // An unnamed macro is named for the free index it takes, which another macro may carry.
+    const Macro unnamed = editor.newMacro(Macro(), QStringLiteral("Macro"));
+    QCOMPARE(unnamed.index(), 2);
+    QCOMPARE(unnamed.name(), QStringLiteral("Macro2 (2)"));
+    Macro imported;
+    imported.setName(QStringLiteral("Login"));
+    imported.setIndex(9);
+    imported.setEvents(events(QStringLiteral("A+ A-")));
+    const Macro added = editor.newMacro(imported, QStringLiteral("Macro"));
+    QCOMPARE(added.index(), 2);
+    QCOMPARE(added.name(), QStringLiteral("Login (2)"));
+    QCOMPARE(added.events(), imported.events());
+
+    // A rename may keep the macro's own name; only the other macros' names are taken.
+    QCOMPARE(editor.renamed(0, QStringLiteral("  Login ")), QStringLiteral("Login (2)"));
+    QCOMPARE(editor.renamed(1, QStringLiteral("Login")), QStringLiteral("Login"));
+}
+
+void TestMacroEdit::recordingClosesHeldKeys_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("recorded");
+    QTest::addColumn<QString>("closing");
+
+    QTest::newRow("nothing held") << "" << "A+ A- B+ B-" << "";
+    QTest::newRow("last pressed released first") << "" << "A+ B+ C+ B-" << "C- A-";
+    QTest::newRow("a repeated press is one key") << "" << "A+ A+" << "A-";
+    QTest::newRow("events before the start are not the recording's") << "B+" << "A+" << "A-";
+    QTest::newRow("a release before the start closes nothing") << "A+" << "A-" << "";
+}
+
+void TestMacroEdit::recordingClosesHeldKeys()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, recorded);
+    QFETCH(QString, closing);
+    QList<MacroEvent> list = events(before);
+    MacroRecording recording;
+    recording.start(list.size());
+    QVERIFY(recording.isActive());
+    list += events(recorded);
+    const QList<MacroEvent> releases = recording.closingReleases(list);
+    QCOMPARE(text(releases), closing);
+    for (const MacroEvent &release : releases)
+        QCOMPARE(release.delay(), 0);
+    QVERIFY(recording.heldKeys(list + releases).isEmpty());
+}
+
+void TestMacroEdit::recordingStopsBeforeAHeldKeyCannotBeReleased()
+{
+    const int limit = MacroRules::maxEvents();
+    // pairs whole key strokes, then B pressed and still held.
+    auto recorded = [](int pairs) {
+        QList<MacroEvent> list;
+        for (int i = 0; i < pairs; ++i)
+            list += events(QStringLiteral("A+ A-"));
+        return list + events(QStringLiteral("B+"));
+    };
+    MacroRecording recording;
+    recording.start(0);
+    // A press needs room for itself, its release and B's release.
+    const int lastFitting = (limit - 4) / 2;
+    QVERIFY(recording.pressFits(recorded(lastFitting)));
+    QVERIFY(!recording.pressFits(recorded(lastFitting + 1)));
+
+    // Recording as the page does, key strokes while B is held: whether it stops at a press or
+    // once full, the releases that close it still fit, and no more than a press's room is left.
+    QList<MacroEvent> list = events(QStringLiteral("B+"));
+    while (recording.pressFits(list)) {
+        list += events(QStringLiteral("A+"));
+        if (recording.isFull(list))
+            break;
+        list += events(QStringLiteral("A-"));
+        if (recording.isFull(list))
+            break;
+    }
+    const int total = list.size() + recording.closingReleases(list).size();
+    QVERIFY2(total <= limit && total >= limit - 1, qPrintable(QString::number(total)));
 }
 
 QTEST_GUILESS_MAIN(TestMacroEdit)

@@ -1,5 +1,6 @@
 #include "macroeditor.h"
 
+#include "macro/macrorules.h"
 #include "macro/macrostore.h"
 #include "model/modelrules.h"
 #include "shell/savequeue.h"
@@ -56,6 +57,20 @@ int MacroEditor::nextIndex() const
     for (const Macro &macro : m_macros)
         used.append(macro.index());
     return ModelRules::smallestFreeIndex(used);
+}
+
+Macro MacroEditor::newMacro(Macro macro, const QString &namePrefix) const
+{
+    macro.setIndex(nextIndex());
+    if (macro.name().trimmed().isEmpty())
+        macro.setName(namePrefix + QString::number(macro.index()));
+    macro.setName(MacroRules::uniqueName(macro.name(), MacroRules::namesOf(m_macros)));
+    return macro;
+}
+
+QString MacroEditor::renamed(int row, const QString &wanted) const
+{
+    return MacroRules::uniqueName(wanted.trimmed(), MacroRules::namesOf(m_macros, row));
 }
 
 void MacroEditor::setMacroUsers(const QMap<int, QStringList> &keysByMacroIndex)

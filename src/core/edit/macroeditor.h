@@ -55,6 +55,12 @@ public:
     // The index a new or imported macro takes: the smallest one from 1 that no macro carries
     // and no key of the open project names, so that those keys never start playing it.
     int nextIndex() const;
+    // The macro as it joins the table: it takes nextIndex(), an empty name becomes namePrefix
+    // followed by that index, and a name another macro carries gets the first free suffix.
+    Macro newMacro(Macro macro, const QString &namePrefix) const;
+    // The name a rename of the macro at row gives it: trimmed, with a suffix when another
+    // macro carries it.
+    QString renamed(int row, const QString &wanted) const;
     // Keys of the open project that play each macro, described for the user. The list for a
     // macro is empty when no key plays it.
     void setMacroUsers(const QMap<int, QStringList> &keysByMacroIndex);

@@ -3,17 +3,16 @@
 #include "keys/keytable.h"
 #include "macro/macro.h"
 #include "macro/macroeventlist.h"
-#include "macro/recordingdelay.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QModelIndex>
-#include <QPoint>
 #include <QWidget>
 
 class MacroEditor;
-class MacroItem;
-class MacroRecordItem;
+class MacroEventPanel;
+class MacroListPanel;
+class MacroPropertyPanel;
+class MacroRecorder;
 class QSettings;
 
 namespace Ui {
@@ -26,6 +25,11 @@ class PageMacro;
 // page redraws from the editor. A store that cannot be read or written is reported on the
 // page. While recording, the main window hands it the keys and mouse buttons it captures; a
 // recording ends when the page is left or the program quits, and is kept as one step.
+//
+// The page holds the selection and applies the user's edits; the macro list, the event list
+// and the property editor are drawn by panels that tell it what the user did, and the
+// recorder keeps a recording's controls and limits. The event side of the page (event list,
+// property editor, recording) is implemented in pagemacro_events.cpp.
 class PageMacro : public QWidget
 {
     Q_OBJECT
@@ -55,7 +59,7 @@ public:
     void restartDelayTimer();
 
     // What the page shows, for the main window and tests.
-    bool isRecording() const { return m_recording; }
+    bool isRecording() const;
     // A mouse press that is about to leave the page (on the window's navigation) ends the
     // recording; that press, already taken, is taken back, and its release comes too late.
     void endRecordingByLeavingClick();
@@ -105,9 +109,6 @@ public slots:
     void recordKeyReturn(int vkCode);
     void recordItemStartRecord();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QString text(const QString &key) const;
     // A step name for the Edit menu: the text of key with the macro's name put in.
@@ -115,29 +116,25 @@ private:
     void applyTexts();
     void showRecordButton();
     void applyFonts();
-    void addMacroRow(const Macro &macro);
-    MacroItem *macroRow(int row) const;
     void showEventCounts();
     // Redraws the page from the editor's table, keeping the selection where it can.
     void showTable();
     void appendMacro(Macro macro, const QString &stepKey);
+    void renameMacro(int row, const QString &name);
     void rebuildEvents();
-    MacroRecordItem *eventRow(int row) const;
-    void appendEventRow(const MacroEvent &event);
     void refreshEventRows(const QList<int> &rows);
     void showProperties();
-    void showKeyField(bool mouse);
+    // A delay edited in place in row (-1: the selected event).
+    void applyRowDelay(int row, int delay);
+    void startRowKeyEdit(int row);
     void finishRecording();
-    // Keys pressed and not yet released in the recording so far.
-    QList<MacroEvent> heldKeys() const;
     // Ends a recording that filled the macro and tells the user.
     void stopAtLimit();
     void startKeyCapture();
     void stopKeyCapture();
     void applyKey(const QString &type, const QString &name, int keyCode);
-    RecordingDelay::Option delayOption() const;
-    void currentMacroChanged(const QModelIndex &current);
-    void currentEventChanged(const QModelIndex &current);
+    // The user made row of the event list current, by mouse or by keyboard.
+    void eventRowChosen(int row);
     void showStatus(const QString &message);
     void showReadError();
 
@@ -154,18 +151,15 @@ private:
     // Fonts and the record icon are applied once the page has been shown.
     bool m_shownOnce = false;
     MacroEditor *m_editor = nullptr;
+    MacroListPanel *m_macroPanel = nullptr;
+    MacroEventPanel *m_eventPanel = nullptr;
+    MacroPropertyPanel *m_propertyPanel = nullptr;
     int m_selectedMacro = -1;
     int m_selectedIndex = 0;
-    bool m_syncingSelection = false; // the page itself moves the views' selection
     QString m_keptNotice; // where the unreadable store was copied, until the user is told
     MacroEventList m_events;
     int m_selectedEvent = -1;
-    bool m_recording = false;
-    bool m_firstEvent = false;
-    int m_recordStart = 0; // first row recorded since Record was pressed
-    bool m_pointerOverRecord = false;
+    MacroRecorder *m_recorder = nullptr;
     bool m_editingKey = false; // "editMacro" capture runs
     KeyCode m_editedKey;
-    QElapsedTimer m_clock;
-    QPoint m_lastEventClick;
 };
