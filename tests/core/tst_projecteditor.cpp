@@ -20,6 +20,33 @@ Project projectAt(const QString &path)
     return project;
 }
 
+// Profiles with the given indexes and names; the first is current.
+Project projectWith(const QList<QPair<int, QString>> &profiles)
+{
+    Project project = projectAt(QString());
+    QList<Profile> list;
+    for (const auto &entry : profiles) {
+        Profile profile;
+        profile.setIndex(entry.first);
+        profile.setName(entry.second);
+        list.append(profile);
+    }
+    project.setProfiles(list);
+    project.setCurrent(list.first().index());
+    project.setP1(0);
+    project.setP2(0);
+    project.setP3(0);
+    return project;
+}
+
+QStringList profileNames(const Project &project)
+{
+    QStringList names;
+    for (const Profile &profile : project.profiles())
+        names.append(profile.name());
+    return names;
+}
+
 Keyboard macroKey(int keyIndex, int macro)
 {
     Keyboard key;
@@ -160,6 +187,92 @@ private slots:
         QCOMPARE(users.keys(), QList<int>({4, 6}));
         QCOMPARE(users.value(4), QStringList({QStringLiteral("Profile1: Esc"), QStringLiteral("Profile2 Fn1: #12")}));
         QCOMPARE(MacroUse::keysWithMissingMacro(project, {4}, matching), QStringList {QStringLiteral("Profile1: #11")});
+    }
+    void deletingKeepsOneProfileAndACurrentOne()
+    {
+        Project project = projectWith({{1, QStringLiteral("A")}, {3, QStringLiteral("B")}, {4, QStringLiteral("C")}});
+        project.setCurrent(3);
+        project.setP3(3);
+        QVERIFY(!ModelRules::removeProfile(project, 3));
+        // The current profile goes: the first remaining one is current, the slot still names 3.
+        QVERIFY(ModelRules::removeProfile(project, 1));
+        QCOMPARE(profileNames(project), QStringList({QStringLiteral("A"), QStringLiteral("C")}));
+        QCOMPARE(project.current(), 1);
+        QCOMPARE(project.p3(), 3);
+        // Another profile goes: the current one stays.
+        project.setCurrent(4);
+        QVERIFY(ModelRules::removeProfile(project, 0));
+        QCOMPARE(project.current(), 4);
+        const Project last = project;
+        QVERIFY(!ModelRules::removeProfile(project, 0));
+        QCOMPARE(project, last);
+    }
+
+    void renamingRefusesBlankAndDuplicateNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("new name") << " Games " << "Games";
+        QTest::newRow("blank") << "   " << "A";
+        QTest::newRow("other's name") << "B" << "B (2)";
+    }
+    void renamingRefusesBlankAndDuplicateNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Project project = projectWith({{1, QStringLiteral("A")}, {2, QStringLiteral("B")}});
+        QCOMPARE(ModelRules::renameProfile(project, 1, typed), stored);
+        QCOMPARE(profileNames(project), QStringList({stored, QStringLiteral("B")}));
+        QVERIFY(ModelRules::renameProfile(project, 9, typed).isNull());
+    }
+
+    void importedProfileGetsAFreeIndexAndAName()
+    {
+        Project project = projectWith({{1, QStringLiteral("A")}, {3, QStringLiteral("B")}});
+        Keyboard fn;
+        fn.setIndex(20);
+        fn.setMode(FunctionCatalogue::FnKey);
+        fn.setValue(QStringLiteral("2"));
+        Profile read;
+        read.setIndex(3);
+        read.setName(QStringLiteral(" "));
+        read.setKey1({{20, fn}});
+        const Profile added = ModelRules::addImportedProfile(project, read);
+        QCOMPARE(added.index(), 2);
+        QCOMPARE(added.name(), QStringLiteral("Profile2"));
+        // The file's flags are not trusted: they follow the keys.
+        QVERIFY(added.fn2());
+        QCOMPARE(project.profiles().last(), added);
+
+        read.setName(QStringLiteral("B"));
+        QCOMPARE(ModelRules::addImportedProfile(project, read).name(), QStringLiteral("B (2)"));
+        QCOMPARE(project.profiles().last().index(), 4);
+    }
+
+    void slotsLampsAndEditsChangeOnlyTheirPart()
+    {
+        Project project = projectWith({{1, QStringLiteral("A")}, {2, QStringLiteral("B")}});
+        ModelRules::setDownloadSlot(project, 2, 2);
+        QCOMPARE(QList<int>({project.p1(), project.p2(), project.p3()}), QList<int>({0, 2, 0}));
+        QCOMPARE(ModelRules::downloadSlot(project, 2), 2);
+
+        project.setLamps({LampItem(0, 1), LampItem(1, 2)});
+        ModelRules::setLampValue(project, 1, 64);
+        // A lamp the file does not list is added, not lost.
+        ModelRules::setLampValue(project, 3, 8);
+        QCOMPARE(project.lamps(), QList<LampItem>({LampItem(0, 1), LampItem(1, 64), LampItem(3, 8)}));
+
+        // An edit from the key editor takes everything but the name.
+        Profile edited = project.profiles().at(1);
+        edited.setName(QStringLiteral("stale"));
+        edited.setKey1({{10, macroKey(10, 4)}});
+        QVERIFY(ModelRules::replaceProfileContent(project, edited));
+        QCOMPARE(project.profiles().at(1).name(), QStringLiteral("B"));
+        QCOMPARE(project.profiles().at(1).key1(), edited.key1());
+        edited.setIndex(7);
+        const Project before = project;
+        QVERIFY(!ModelRules::replaceProfileContent(project, edited));
+        QCOMPARE(project, before);
     }
 };
 

@@ -149,6 +149,101 @@ QList<int> emptyCheckedSlots(const Project &project)
     return empty;
 }
 
+void setDownloadSlot(Project &project, int slot, int profileIndex)
+{
+    switch (slot) {
+    case 1: project.setP1(profileIndex); break;
+    case 2: project.setP2(profileIndex); break;
+    default: project.setP3(profileIndex); break;
+    }
+}
+
+int downloadSlot(const Project &project, int slot)
+{
+    switch (slot) {
+    case 1: return project.p1();
+    case 2: return project.p2();
+    default: return project.p3();
+    }
+}
+
+void setLampValue(Project &project, int lamp, int value)
+{
+    QList<LampItem> lamps = project.lamps();
+    bool found = false;
+    for (LampItem &item : lamps) {
+        if (item.index() == lamp) {
+            item.setValue(value);
+            found = true;
+        }
+    }
+    if (!found)
+        lamps.append(LampItem(lamp, value));
+    project.setLamps(lamps);
+}
+
+QString renameProfile(Project &project, int profileIndex, const QString &name)
+{
+    QList<Profile> profiles = project.profiles();
+    int position = -1;
+    for (int i = 0; i < profiles.size(); ++i) {
+        if (profiles.at(i).index() == profileIndex)
+            position = i;
+    }
+    if (position < 0)
+        return QString();
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return profiles.at(position).name();
+    const QString newName = uniqueProfileName(profiles, trimmed, profileIndex);
+    profiles[position].setName(newName);
+    project.setProfiles(profiles);
+    return newName;
+}
+
+bool removeProfile(Project &project, int position)
+{
+    QList<Profile> profiles = project.profiles();
+    if (profiles.size() < 2 || position < 0 || position >= profiles.size())
+        return false;
+    const bool wasCurrent = profiles.at(position).index() == project.current();
+    profiles.removeAt(position);
+    project.setProfiles(profiles);
+    if (wasCurrent)
+        project.setCurrent(profiles.first().index());
+    return true;
+}
+
+Profile addImportedProfile(Project &project, const Profile &read)
+{
+    QList<Profile> profiles = project.profiles();
+    Profile profile = read;
+    profile.setIndex(nextProfileIndex(profiles));
+    QString name = profile.name().trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Profile%1").arg(profile.index());
+    profile.setName(uniqueProfileName(profiles, name));
+    profile.updateFnFlags();
+    profiles.append(profile);
+    project.setProfiles(profiles);
+    return profile;
+}
+
+bool replaceProfileContent(Project &project, const Profile &edited)
+{
+    QList<Profile> profiles = project.profiles();
+    for (Profile &stored : profiles) {
+        if (stored.index() == edited.index()) {
+            const QString name = stored.name();
+            stored = edited;
+            stored.setName(name);
+            project.setProfiles(profiles);
+            return true;
+        }
+    }
+    return false;
+}
+
 QList<RibItem> defaultRibbon()
 {
     return {RibItem(QColor(255, 0, 0), QPoint(0, 0)), RibItem(QColor(255, 255, 0), QPoint(43, 0)),

@@ -4,33 +4,28 @@
 #include "keys/keytable.h"
 #include "model/matching.h"
 #include "model/project.h"
+#include "profilefiles.h"
 
 #include <QList>
 #include <QModelIndex>
 #include <QWidget>
 
-#include <functional>
-
 class DeviceControl;
+class GlobalSettingsPanel;
 class LightingControl;
 class MacroEditor;
+class ProfileTree;
 class ProjectEditor;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
-class QRadioButton;
 class QSettings;
-class QStandardItemModel;
-class QTreeView;
 class QVBoxLayout;
-class TreeItem;
 
 // The editing page of an open project: the profile tree with add, delete, rename, import and
-// export, the download slots and indicator lamps, and the editor of the current profile. Every
-// change goes to the page's ProjectEditor, which saves it and keeps it as an undo step; the page
-// redraws from the editor. The main window reads the project from here for Build, Download and
+// export, the download slots and indicator lamps, and the editor of the current profile. The
+// page composes the parts that draw them (ProfileTree, GlobalSettingsPanel, ProfileFiles) and
+// turns what they report into changes. Every change goes to the page's ProjectEditor, which saves
+// it and keeps it as an undo step; the page redraws from the editor. The main window reads the project from here for Build, Download and
 // Save As, and drives Undo and Redo through editor().
 class PageEdit : public QWidget
 {
@@ -39,7 +34,7 @@ class PageEdit : public QWidget
 public:
     // Asks for a file name: save or open, the dialog title and the name filter. Empty when the
     // user cancels. Tests put their own in place of the file dialogs.
-    using FileChooser = std::function<QString(bool save, const QString &title, const QString &filter)>;
+    using FileChooser = ProfileFiles::FileChooser;
 
     explicit PageEdit(QWidget *parent = nullptr);
 
@@ -49,7 +44,7 @@ public:
     void setLanguage(QSettings *languageText, const QString &language);
     void setDeviceList(const QList<DeviceItem> &deviceList);
     QList<DeviceItem> deviceList() const { return m_deviceList; }
-    void setFileChooser(const FileChooser &chooser) { m_fileChooser = chooser; }
+    void setFileChooser(const FileChooser &chooser) { m_files->setFileChooser(chooser); }
 
     // Loads the project from its file (the list entry carries only device, name and path).
     void loadProject(const Project &project, const Matching &matching);
@@ -141,6 +136,7 @@ private:
     // The undo step's name: the language text of key with %1 replaced by argument.
     QString stepName(const char *key, const QString &fallback, const QString &argument = QString()) const;
     bool commit(const Project &after, const QString &step);
+    void showStatus(const QString &status);
     // After undo or redo: the tree, slots, lamps and the shown profile from the editor's value.
     void redrawAll();
     void renameProfile(int profileIndex, const QString &name);
@@ -151,19 +147,9 @@ private:
     void treeCurrentChanged(const QModelIndex &current);
     void rebuildTree();
     void showCurrentProfile();
-    void fillSlots();
-    void showLamps();
-    void selectLamp(int lamp);
-    void setLampValue(int value);
-    // One of the eight indicator radios, 0..7.
-    void indicatorChosen(int choice);
-    void slotTicked(int slot, bool checked);
-    void slotChosen(int slot, int row);
-    int slotValue(int slot) const;
-    void setSlotValue(int slot, int value);
+    void setDownloadSlot(int slot, int profileIndex);
+    void setLampValue(int lamp, int value);
     void selectProfileRow(int position, bool saveCurrent);
-    QModelIndex profileRow(int position) const;
-    TreeItem *treeItemAt(const QModelIndex &index) const;
 
     double m_scale = 1.0;
     bool m_scaleGiven = false;
@@ -178,30 +164,17 @@ private:
     Matching m_matching;
     bool m_loaded = false;
     bool m_keySelected = false;
-    // Profile index behind each row of the slot boxes.
-    QList<int> m_slotProfiles;
-    FileChooser m_fileChooser;
-    QString m_lastFolder;
+    ProfileFiles *m_files;
 
-    QTreeView *m_tree = nullptr;
-    QStandardItemModel *m_model = nullptr;
+    ProfileTree *m_tree = nullptr;
+    GlobalSettingsPanel *m_settings = nullptr;
     QPushButton *m_btnAdd = nullptr;
     QPushButton *m_btnDelete = nullptr;
     QPushButton *m_btnImport = nullptr;
     QPushButton *m_btnExport = nullptr;
     QPushButton *m_btnCopy = nullptr;
     QPushButton *m_btnPaste = nullptr;
-    QLabel *m_labGlobal = nullptr;
-    QLabel *m_labDownload = nullptr;
-    QLabel *m_labIndicator = nullptr;
     QLabel *m_labStatus = nullptr;
-    QCheckBox *m_slotChecks[3] = {};
-    QLabel *m_slotLabels[3] = {};
-    QComboBox *m_slotBoxes[3] = {};
-    QWidget *m_lampGroup = nullptr;
-    QPushButton *m_lampButtons[5] = {};
-    QRadioButton *m_radios[8] = {};
-    QButtonGroup *m_radioGroup = nullptr;
     QVBoxLayout *m_editorColumn = nullptr;
     DeviceControl *m_deviceControl = nullptr;
     LightingControl *m_lighting = nullptr;
