@@ -140,17 +140,19 @@ void ModeParameters::setGradientVisible(bool visible)
         control->setVisible(visible);
 }
 
-QList<QWidget *> ModeParameters::shapeControls() const
+void ModeParameters::hideModeControls()
 {
-    return {ui->widthSlider, ui->labWidth, ui->hxMode1, ui->hxMode2, ui->hxColor1, ui->hxColor2};
+    hideDirections(LightingRules::DirectionButton(0),
+        LightingRules::DirectionButton(LightingRules::DirectionButtonCount - 1));
+    for (QWidget *control : {static_cast<QWidget *>(ui->widthSlider), static_cast<QWidget *>(ui->labWidth),
+             static_cast<QWidget *>(ui->hxMode1), static_cast<QWidget *>(ui->hxMode2),
+             static_cast<QWidget *>(ui->hxColor1), static_cast<QWidget *>(ui->hxColor2)})
+        control->hide();
 }
 
 void ModeParameters::hideAll()
 {
-    hideDirections(LightingRules::DirectionButton(0),
-        LightingRules::DirectionButton(LightingRules::DirectionButtonCount - 1));
-    for (QWidget *control : shapeControls())
-        control->hide();
+    hideModeControls();
     ui->btnCenter->hide();
     setGradientVisible(true);
 }
@@ -158,10 +160,7 @@ void ModeParameters::hideAll()
 void ModeParameters::hideForCentrePick()
 {
     ui->boxLight1->hide();
-    hideDirections(LightingRules::DirectionButton(0),
-        LightingRules::DirectionButton(LightingRules::DirectionButtonCount - 1));
-    for (QWidget *control : shapeControls())
-        control->hide();
+    hideModeControls();
     ui->palette->hide();
     setGradientVisible(false);
     ui->btnCenter->move(0, ui->hxMode1->y());

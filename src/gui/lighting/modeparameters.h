@@ -47,8 +47,8 @@ public:
 
 private:
     QList<QWidget *> gradientControls() const;
-    // The width slider and the breathing buttons, which only some modes show.
-    QList<QWidget *> shapeControls() const;
+    // The direction buttons, the width slider and the breathing buttons: what only some modes show.
+    void hideModeControls();
 
     Ui::LightingControl *ui;
     double m_scale = 1.0;
