@@ -48,6 +48,8 @@ private slots:
     void commitReachesTheLayerAndFnFlags();
     void fnKeysAlwaysGoToTheDefaultLayer();
     void removingAKey();
+    void pastableOnLayer_data();
+    void pastableOnLayer();
     void layerTabsFollowFnFlags_data();
     void layerTabsFollowFnFlags();
     void winLockFlags_data();
@@ -145,6 +147,30 @@ void TestKeyAssign::removingAKey()
     QVERIFY(!profile.key1().contains(116));
     QVERIFY(profile.fn1());
     QVERIFY(!profile.fn2());
+}
+
+void TestKeyAssign::pastableOnLayer_data()
+{
+    QTest::addColumn<Keyboard>("copied");
+    QTest::addColumn<int>("layer");
+    QTest::addColumn<bool>("pastable");
+
+    const Keyboard fn = record(40, 7, 0, QStringLiteral("1"), 1);
+    const Keyboard media = record(40, 4, 3, QStringLiteral("226"), 1);
+    QTest::newRow("nothing copied") << Keyboard() << 1 << false;
+    QTest::newRow("Fn key on the default layer") << fn << 1 << true;
+    QTest::newRow("Fn key on Fn1") << fn << 2 << false;
+    QTest::newRow("Fn key on Fn1+Fn2") << fn << 4 << false;
+    QTest::newRow("media key on Fn2") << media << 3 << true;
+    QTest::newRow("blank key on Fn1") << record(40, 0, 0, QString(), 0) << 2 << true;
+}
+
+void TestKeyAssign::pastableOnLayer()
+{
+    QFETCH(Keyboard, copied);
+    QFETCH(int, layer);
+    QFETCH(bool, pastable);
+    QCOMPARE(KeyAssign::pastable(copied, layer), pastable);
 }
 
 void TestKeyAssign::layerTabsFollowFnFlags_data()

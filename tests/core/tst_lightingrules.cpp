@@ -20,6 +20,8 @@ class TestLightingRules : public QObject
 private slots:
     void modeControls_data();
     void modeControls();
+    void shownMode_data();
+    void shownMode();
     void directionsOpenedAndStored_data();
     void directionsOpenedAndStored();
     void summaryRows();
@@ -88,6 +90,28 @@ void TestLightingRules::modeControls()
     QCOMPARE(c.breath, breath);
     QCOMPARE(int(c.colours), colours);
     QCOMPARE(isCustom(area, mode), c.colours == ColourKind::PerKey);
+}
+
+void TestLightingRules::shownMode_data()
+{
+    QTest::addColumn<Area>("area");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("shown");
+
+    // The key area has modes 0 to 10, the light strip 0 to 6.
+    QTest::newRow("key area, last mode") << Area::KeyArea << 10 << 10;
+    QTest::newRow("key area, past the list") << Area::KeyArea << 11 << 0;
+    QTest::newRow("key area, negative") << Area::KeyArea << -1 << 0;
+    QTest::newRow("strip, last mode") << Area::Strip << 6 << 6;
+    QTest::newRow("strip, a key-area-only mode") << Area::Strip << 7 << 0;
+}
+
+void TestLightingRules::shownMode()
+{
+    QFETCH(Area, area);
+    QFETCH(int, stored);
+    QFETCH(int, shown);
+    QCOMPARE(LightingRules::shownMode(area, stored), shown);
 }
 
 void TestLightingRules::directionsOpenedAndStored_data()

@@ -114,6 +114,11 @@ Keyboard pasted(const Keyboard &key, const Keyboard &clipboard)
     return withFunction(key, clipboard.mode(), clipboard.module(), clipboard.value(), clipboard.repeat());
 }
 
+bool pastable(const Keyboard &clipboard, int layer)
+{
+    return clipboard.index() >= 0 && (clipboard.mode() != FunctionCatalogue::FnKey || layer == 1);
+}
+
 void commit(Profile &profile, int layer, const Keyboard &key)
 {
     if (key.mode() == FunctionCatalogue::FnKey)

@@ -49,6 +49,9 @@ Keyboard winLockChoice(const Keyboard &key, const QStringList &flags);
 Keyboard tapChoice(const Keyboard &key);
 // Mode, module, value and repeat of a copied record on another key.
 Keyboard pasted(const Keyboard &key, const Keyboard &clipboard);
+// Whether a copied record may be pasted on a key of the layer: there must be a copy, and an Fn
+// key goes on the default layer only.
+bool pastable(const Keyboard &clipboard, int layer);
 
 // Stores the record in the layer (replacing the key's record), and recomputes the Fn flags when
 // the default layer changed. Fn keys exist only on the default layer, so a mode-7 record is

@@ -91,6 +91,11 @@ int modeCount(Area area)
     return area == Area::KeyArea ? KeyAreaModeCount : StripModeCount;
 }
 
+int shownMode(Area area, int mode)
+{
+    return mode >= 0 && mode < modeCount(area) ? mode : 0;
+}
+
 bool isCustom(Area area, int mode)
 {
     return mode == (area == Area::KeyArea ? int(KeyCustom) : int(StripCustom));

@@ -49,6 +49,9 @@ constexpr int StripIndexOffset = 5;
 
 int modeCount(Area area);
 bool isCustom(Area area, int mode);
+// The mode the editor shows, and stores on OK, for a stored mode: a mode outside the area's list
+// (an older or damaged file) becomes the first mode.
+int shownMode(Area area, int mode);
 // The language keys of the mode captions, in mode order.
 QStringList modeLanguageKeys(Area area);
 // The captions in the language of the given file; a key the file lacks gives an empty caption.

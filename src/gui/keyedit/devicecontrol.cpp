@@ -2,71 +2,21 @@
 
 #include "app/uiscale.h"
 #include "deviceview.h"
-#include "fnview.h"
-#include "keyboardview.h"
+#include "keyfunctionpanels.h"
 #include "keys/functioncatalogue.h"
-#include "keysetview.h"
-#include "lightview.h"
-#include "macro/macrorules.h"
 #include "macro/macrostore.h"
-#include "mediaview.h"
-#include "mouseview.h"
 #include "shell/datapaths.h"
 #include "shell/language.h"
 #include "shell/readerror.h"
-#include "winlockview.h"
 
-#include <QComboBox>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace FunctionCatalogue;
-
-namespace {
-
-QComboBox *comboBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
-void fillBox(QComboBox *box, const QList<Entry> &entries)
-{
-    const int current = box->currentIndex();
-    box->clear();
-    for (const Entry &entry : entries)
-        box->addItem(entryText(entry));
-    box->setCurrentIndex(current < box->count() ? current : -1);
-}
-
-// An integer field that cannot be left holding a number it will not store: a value beyond the
-// range is brought into it when the edit ends, so that editingFinished always fires with what
-// is kept.
-class ClampingValidator : public QIntValidator
-{
-public:
-    using QIntValidator::QIntValidator;
-    void fixup(QString &input) const override
-    {
-        bool ok = false;
-        const qlonglong value = input.trimmed().toLongLong(&ok);
-        if (ok)
-            input = QString::number(qBound<qlonglong>(bottom(), value, top()));
-        else if (input.trimmed().isEmpty() || input.trimmed() == QLatin1String("-"))
-            input = QString::number(qMax(bottom(), 1));
-    }
-};
-
-} // namespace
 
 DeviceControl::DeviceControl(QWidget *parent) : QWidget(parent)
 {
@@ -83,18 +33,7 @@ void DeviceControl::buildForm()
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *tabRow = new QHBoxLayout;
-    for (int i = 0; i < 4; ++i) {
-        m_tabs[i] = new QPushButton(this);
-        m_tabs[i]->setObjectName(QStringLiteral("btnTab%1").arg(i + 1));
-        m_tabs[i]->setCheckable(true);
-        m_tabs[i]->setFocusPolicy(Qt::NoFocus);
-        m_tabs[i]->setStyleSheet(
-            QStringLiteral("QPushButton{border:none;border-bottom:2px solid transparent;padding:4px "
-                           "14px;color:rgb(90,90,90);}"
-                           "QPushButton:checked{border-bottom:2px solid rgb(105,170,17);color:rgb(0,0,0);}"));
-        tabRow->addWidget(m_tabs[i]);
-    }
-    m_tabs[0]->setChecked(true);
+    m_tabs = std::make_unique<LayerTabs>(this, tabRow);
     tabRow->addStretch(1);
     layout->addLayout(tabRow);
 
@@ -110,71 +49,9 @@ void DeviceControl::buildForm()
     m_pages->setObjectName(QStringLiteral("stackedPages"));
     layout->addWidget(m_pages, 1);
 
-    m_keyPage = new QWidget(m_pages);
-    m_keyPage->setObjectName(QStringLiteral("keyPage"));
-    m_pages->addWidget(m_keyPage);
-    auto *keyLayout = new QVBoxLayout(m_keyPage);
-
-    m_hint = new QLabel(m_keyPage);
-    m_hint->setObjectName(QStringLiteral("labHint"));
-    m_hint->setAlignment(Qt::AlignCenter);
-    keyLayout->addWidget(m_hint);
-
-    auto *boxRow = new QHBoxLayout;
-    // Names the key being edited and its layer, so the panel is never about an unknown key.
-    m_selection = new QLabel(m_keyPage);
-    m_selection->setObjectName(QStringLiteral("labSelection"));
-    m_selection->hide();
-    boxRow->addWidget(m_selection);
-    m_boxType = comboBox(QStringLiteral("boxType"), m_keyPage);
-    m_boxType->setMaxVisibleItems(11);
-    m_boxKeyset = comboBox(QStringLiteral("boxKeyset"), m_keyPage);
-    m_boxMacro = comboBox(QStringLiteral("boxMacro"), m_keyPage);
-    m_boxMacroType = comboBox(QStringLiteral("boxMacroType"), m_keyPage);
-    m_macroEdit = new QLineEdit(m_keyPage);
-    m_macroEdit->setObjectName(QStringLiteral("macroEdit"));
-    m_macroEdit->setValidator(new ClampingValidator(0, KeyAssign::maxMacroCount, m_macroEdit));
-    m_macroEdit->setMaxLength(QString::number(KeyAssign::maxMacroCount).size());
-    m_macroEdit->setMaximumWidth(80);
-    m_boxProfile = comboBox(QStringLiteral("boxProfile"), m_keyPage);
-    m_editComb = new QLineEdit(m_keyPage);
-    m_editComb->setObjectName(QStringLiteral("editComb"));
-    // The field shows what is typed on the keyboard; it never takes text itself.
-    m_editComb->setReadOnly(true);
-    m_editComb->setMinimumWidth(260);
-    m_editComb->installEventFilter(this);
-    m_editTip = new QLabel(m_keyPage);
-    m_editTip->setObjectName(QStringLiteral("labEditTip"));
-    // Wraps rather than widening the row past the window at a large desktop font.
-    m_editTip->setWordWrap(true);
-    for (QWidget *widget : {static_cast<QWidget *>(m_boxType), static_cast<QWidget *>(m_boxKeyset),
-             static_cast<QWidget *>(m_boxMacro), static_cast<QWidget *>(m_boxMacroType),
-             static_cast<QWidget *>(m_macroEdit), static_cast<QWidget *>(m_boxProfile),
-             static_cast<QWidget *>(m_editComb), static_cast<QWidget *>(m_editTip)})
-        boxRow->addWidget(widget);
-    boxRow->addStretch(1);
-    keyLayout->addLayout(boxRow);
-
-    m_keySetView = new KeySetView(m_keyPage);
-    m_keySetView->setObjectName(QStringLiteral("keySetView"));
-    m_keyboardView = new KeyboardView(m_keyPage);
-    m_keyboardView->setObjectName(QStringLiteral("keyboardView"));
-    m_mediaView = new MediaView(m_keyPage);
-    m_mediaView->setObjectName(QStringLiteral("mediaView"));
-    m_mouseView = new MouseView(m_keyPage);
-    m_mouseView->setObjectName(QStringLiteral("mouseView"));
-    m_fnView = new FnView(m_keyPage);
-    m_fnView->setObjectName(QStringLiteral("fnView"));
-    m_lightView = new LightView(m_keyPage);
-    m_lightView->setObjectName(QStringLiteral("lightView"));
-    m_winlockView = new WinlockView(m_keyPage);
-    m_winlockView->setObjectName(QStringLiteral("winlockView"));
-    for (QWidget *panel : {static_cast<QWidget *>(m_keySetView), static_cast<QWidget *>(m_keyboardView),
-             static_cast<QWidget *>(m_mediaView), static_cast<QWidget *>(m_mouseView),
-             static_cast<QWidget *>(m_fnView), static_cast<QWidget *>(m_lightView),
-             static_cast<QWidget *>(m_winlockView)})
-        keyLayout->addWidget(panel, 0, Qt::AlignLeft | Qt::AlignTop);
-    keyLayout->addStretch(1);
+    m_panels = new KeyFunctionPanels(m_pages);
+    m_pages->addWidget(m_panels);
+    m_panels->strokeField()->installEventFilter(this);
 
     // Until the lighting editor is plugged in its page stays empty.
     auto *lightingPlaceholder = new QWidget(m_pages);
@@ -195,13 +72,7 @@ void DeviceControl::setScale(double scale)
     font.setPixelSize(UiScale::fontPixels(14, scale));
     setFont(font);
     m_deviceView->setScale(scale);
-    m_keySetView->setScale(scale);
-    m_keyboardView->setScale(scale);
-    m_mediaView->setScale(scale);
-    m_mouseView->setScale(scale);
-    m_fnView->setScale(scale);
-    m_lightView->setScale(scale);
-    m_winlockView->setScale(scale);
+    m_panels->setScale(scale);
     if (!m_matching.device().isEmpty())
         m_deviceView->showLayer(m_profile.layer(currentLayerNumber()), m_matching);
 }
@@ -210,7 +81,7 @@ void DeviceControl::setLanguage(QSettings *languageText, const QString &language
 {
     m_languageText = languageText;
     m_language = language;
-    m_winlockView->setLanguage(language);
+    m_panels->setLanguage(language);
     applyTexts();
 }
 
@@ -229,25 +100,12 @@ void DeviceControl::emitUpdate(const QString &stepName)
 
 void DeviceControl::applyTexts()
 {
-    m_tabs[0]->setText(text("default", QStringLiteral("默认")));
-    m_tabs[1]->setText(QStringLiteral("Fn1"));
-    m_tabs[2]->setText(QStringLiteral("Fn2"));
-    m_tabs[3]->setText(QStringLiteral("Fn1+Fn2"));
-    m_hint->setText(text("pleaseSelectAKey", QStringLiteral("请选择一个按键")));
+    m_tabs->setDefaultCaption(text("default", QStringLiteral("默认")));
     const QString range = text("valueRange", QStringLiteral("从 %1 到 %2"))
                               .replace(QStringLiteral("%1"), QString::number(0))
                               .replace(QStringLiteral("%2"), QString::number(KeyAssign::maxMacroCount));
-    m_macroEdit->setToolTip(range);
-    m_macroEdit->setPlaceholderText(range);
-    m_editTip->setText(text("editTip", QStringLiteral("可包含Shift，Ctrl，Alt")));
-    fillBox(m_boxType, categories());
-    fillBox(m_boxKeyset, keyGroups());
-    fillBox(m_boxMacroType, playModes());
-    fillBox(m_boxProfile, profileSlots());
-    m_mediaView->retranslate();
-    m_mouseView->retranslate();
-    m_lightView->retranslate();
-    m_winlockView->retranslate();
+    m_panels->applyTexts(text("pleaseSelectAKey", QStringLiteral("请选择一个按键")), range,
+        text("editTip", QStringLiteral("可包含Shift，Ctrl，Alt")));
     m_deviceView->setMacros(m_macros);
     if (m_keySelected)
         showSelection();
@@ -270,34 +128,12 @@ void DeviceControl::setMacros(const QList<Macro> &macros, const QString &unreada
 
 void DeviceControl::fillMacroBox()
 {
-    m_boxMacro->clear();
-    m_boxMacro->setEnabled(m_macrosUnreadable.isEmpty());
-    if (!m_macrosUnreadable.isEmpty()) {
-        // The one row says why there is nothing to choose; it is never taken for a macro.
-        m_boxMacro->addItem(langText(QStringLiteral("readFail")) + QLatin1Char(' ') + m_macrosUnreadable);
-        m_boxMacro->setItemData(0, QColor(197, 48, 48), Qt::ForegroundRole);
-        m_boxMacro->setToolTip(m_boxMacro->itemText(0));
-        m_boxMacro->setCurrentIndex(0);
-        return;
-    }
-    m_boxMacro->setToolTip(QString());
-    for (const Macro &macro : qAsConst(m_macros)) {
-        m_boxMacro->addItem(macro.name());
-        // A macro the keyboard cannot hold is marked where it is bound, before Download refuses it.
-        if (!MacroRules::fitsImage(macro)) {
-            const int row = m_boxMacro->count() - 1;
-            m_boxMacro->setItemData(row, QColor(197, 48, 48), Qt::ForegroundRole);
-            m_boxMacro->setItemData(row,
-                langText(QStringLiteral("macroTooLong"))
-                    .arg(macro.name())
-                    .arg(macro.events().size())
-                    .arg(MacroRules::maxEvents()),
-                Qt::ToolTipRole);
-        }
-    }
-    const bool macroKey = m_keySelected && m_currentKey.mode() == MacroKey;
-    m_boxMacro->setCurrentIndex(
-        macroKey ? KeyAssign::macroPosition(m_macros, m_currentKey.value().toInt()) : -1);
+    m_panels->showMacros(m_macros, m_macrosUnreadable, m_keySelected ? macroPositionOf(m_currentKey) : -1);
+}
+
+int DeviceControl::macroPositionOf(const Keyboard &key) const
+{
+    return key.mode() == MacroKey ? KeyAssign::macroPosition(m_macros, key.value().toInt()) : -1;
 }
 
 void DeviceControl::setProfile(const Profile &profile, const Matching &matching)
@@ -309,8 +145,7 @@ void DeviceControl::setProfile(const Profile &profile, const Matching &matching)
     m_deviceView->showLayer(m_profile.key1(), m_matching);
     m_deviceView->setDefaultLayer(m_profile.key1());
     m_deviceView->setLayerName(m_layerName);
-    for (int i = 0; i < 4; ++i)
-        m_tabs[i]->setChecked(i == 0);
+    m_tabs->check(1);
     updateLayerTabs();
     on_widget_button_unchecked();
     emit profileShown(m_profile, m_matching);
@@ -354,15 +189,11 @@ void DeviceControl::showPage(Page page)
     }
     m_page = page;
     m_pages->setCurrentIndex(page == Page::Lighting ? 1 : 0);
-    for (QPushButton *tab : m_tabs)
-        tab->setVisible(page == Page::Keys && tab != nullptr);
-    if (page == Page::Keys) {
-        if (m_deviceView->inLightMode()) {
-            m_customLighting = false;
-            m_deviceView->setKeyMode();
-        }
-        updateLayerTabs();
+    if (page == Page::Keys && m_deviceView->inLightMode()) {
+        m_customLighting = false;
+        m_deviceView->setKeyMode();
     }
+    updateLayerTabs();
     emit pageShown(page);
 }
 
@@ -385,38 +216,7 @@ int DeviceControl::currentLayerNumber() const
 
 void DeviceControl::updateLayerTabs()
 {
-    const KeyAssign::LayerTabs tabs = KeyAssign::layerTabs(m_profile);
-    const bool keyPage = m_page == Page::Keys;
-    m_tabs[0]->setVisible(keyPage);
-    m_tabs[1]->setVisible(keyPage && tabs.fn1);
-    m_tabs[2]->setVisible(keyPage && tabs.fn2);
-    m_tabs[3]->setVisible(keyPage && tabs.fn1fn2);
-}
-
-void DeviceControl::hidePanels()
-{
-    for (QWidget *widget : {static_cast<QWidget *>(m_boxKeyset), static_cast<QWidget *>(m_keySetView),
-             static_cast<QWidget *>(m_editComb), static_cast<QWidget *>(m_editTip),
-             static_cast<QWidget *>(m_keyboardView), static_cast<QWidget *>(m_boxMacro),
-             static_cast<QWidget *>(m_boxMacroType), static_cast<QWidget *>(m_macroEdit),
-             static_cast<QWidget *>(m_mediaView), static_cast<QWidget *>(m_mouseView),
-             static_cast<QWidget *>(m_boxProfile), static_cast<QWidget *>(m_fnView),
-             static_cast<QWidget *>(m_lightView), static_cast<QWidget *>(m_winlockView)})
-        widget->hide();
-}
-
-void DeviceControl::clearChoiceViews()
-{
-    m_keySetView->clear();
-    m_mediaView->clear();
-    m_mouseView->clear();
-    m_fnView->clear();
-    m_lightView->clear();
-    m_winlockView->clear();
-    m_boxProfile->setCurrentIndex(-1);
-    m_boxMacro->setCurrentIndex(-1);
-    m_editComb->clear();
-    m_keyboardView->reset();
+    m_tabs->offer(KeyAssign::layerTabs(m_profile), m_page == Page::Keys);
 }
 
 void DeviceControl::on_widget_button_checked(Keyboard key, QColor color)
@@ -425,40 +225,36 @@ void DeviceControl::on_widget_button_checked(Keyboard key, QColor color)
     m_currentColor = color;
     m_keySelected = true;
     m_typing.clear();
-    m_hint->hide();
-    showSelection();
-    m_boxType->show();
-    m_boxType->setCurrentIndex(key.mode() >= 0 && key.mode() < m_boxType->count() ? key.mode() : 0);
+    const int mode = m_panels->showKey(selectionCaption(), key.mode());
     // Showing a key's panel must not store anything: blank and TAP commit only when chosen.
-    const int mode = m_boxType->currentIndex();
     if (mode == Blank || mode == TapKey) {
-        hidePanels();
-        clearChoiceViews();
+        m_panels->hidePanels();
+        m_panels->clearChoices();
     } else {
         on_boxType_activated(mode);
     }
     emit keyCheckState(true);
 }
 
-void DeviceControl::showSelection()
+QString DeviceControl::selectionCaption() const
 {
-    const int layer = currentLayerNumber();
-    const QString layerCaption = layer >= 1 && layer <= 4 ? m_tabs[layer - 1]->text() : QString();
-    const QString legend = m_deviceView->keyLegend(m_currentKey.index()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString legend
+        = m_deviceView->keyLegend(m_currentKey.index()).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString format = m_languageText ? langText(m_languageText, QStringLiteral("selectedKey"))
                                           : langText(QStringLiteral("selectedKey"));
-    m_selection->setText(format.arg(legend, layerCaption));
-    m_selection->show();
+    return format.arg(legend, m_tabs->caption(currentLayerNumber()));
+}
+
+void DeviceControl::showSelection()
+{
+    m_panels->setSelectionText(selectionCaption());
 }
 
 void DeviceControl::on_widget_button_unchecked()
 {
     m_keySelected = false;
     m_typing.clear();
-    m_boxType->hide();
-    m_selection->hide();
-    hidePanels();
-    m_hint->show();
+    m_panels->showNoKey();
     emit keyCheckState(false);
 }
 
@@ -466,8 +262,8 @@ void DeviceControl::on_boxType_activated(int index)
 {
     if (!m_keySelected)
         return;
-    hidePanels();
-    clearChoiceViews();
+    m_panels->hidePanels();
+    m_panels->clearChoices();
     const Keyboard &key = m_currentKey;
     switch (index) {
     case Blank:
@@ -480,72 +276,8 @@ void DeviceControl::on_boxType_activated(int index)
         emitUpdate(m_pasting ? text("paste", QStringLiteral("粘贴"))
                              : text("undoAssignKey", QStringLiteral("按键设置")));
         break;
-    case KeyboardKey: {
-        const int group
-            = key.mode() == KeyboardKey && key.module() >= 0 && key.module() < m_boxKeyset->count()
-            ? key.module()
-            : 0;
-        m_boxKeyset->setCurrentIndex(group);
-        m_keySetView->showGroup(group, key.mode() == KeyboardKey ? key.value().toInt() : -1);
-        m_boxKeyset->show();
-        m_keySetView->show();
-        break;
-    }
-    case KeyStroke:
-        if (key.mode() == KeyStroke)
-            m_editComb->setText(KeyAssign::strokeText(key.value(), key.module()));
-        m_editComb->show();
-        m_editTip->show();
-        m_keyboardView->show();
-        break;
-    case MacroKey: {
-        const bool macroKey = key.mode() == MacroKey;
-        if (m_macrosUnreadable.isEmpty())
-            m_boxMacro->setCurrentIndex(macroKey ? KeyAssign::macroPosition(m_macros, key.value().toInt()) : -1);
-        const int playMode
-            = macroKey && key.module() >= 0 && key.module() < m_boxMacroType->count() ? key.module() : 0;
-        m_boxMacroType->setCurrentIndex(playMode);
-        m_macroEdit->setText(QString::number(macroKey && playMode == 1 ? key.repeat() : 1));
-        m_boxMacro->show();
-        m_boxMacroType->show();
-        m_macroEdit->setVisible(playMode == 1);
-        break;
-    }
-    case Multimedia:
-        if (key.mode() == Multimedia)
-            m_mediaView->preselect(key.value().toInt());
-        m_mediaView->show();
-        break;
-    case MouseFunction:
-        if (key.mode() == MouseFunction)
-            m_mouseView->preselect(key.value().toInt());
-        m_mouseView->show();
-        break;
-    case ProfileSwitching: {
-        // Only a profile-switching key names a slot; another function's value is no slot.
-        const int slot = key.mode() == ProfileSwitching ? key.value().toInt() : -1;
-        m_boxProfile->setCurrentIndex(slot >= 0 && slot <= 2 ? slot : -1);
-        m_boxProfile->show();
-        break;
-    }
-    case FnKey:
-        if (key.mode() == FnKey)
-            m_fnView->preselect(key.value().toInt());
-        m_fnView->setLayerName(m_layerName);
-        m_fnView->show();
-        break;
-    case LightingControl:
-        if (key.mode() == LightingControl)
-            m_lightView->preselect(key.value().toInt());
-        m_lightView->show();
-        break;
-    case WinLockKey:
-        if (key.mode() == WinLockKey)
-            m_winlockView->setValues(KeyAssign::winLockFlags(key.value()));
-        m_winlockView->show();
-        break;
     case TapKey: commitKey(KeyAssign::tapChoice(key)); break;
-    default: break;
+    default: m_panels->showPanel(index, key, m_layerName, macroPositionOf(key)); break;
     }
 }
 
@@ -567,14 +299,13 @@ void DeviceControl::on_keyboardView_keyClicked(QList<ZeltKey> vkList)
     if (vkList.isEmpty())
         return;
     const KeyAssign::Stroke stroke = KeyAssign::pickedStroke(vkList);
-    m_editComb->setText(stroke.text);
+    m_panels->setStrokeText(stroke.text);
     commitKey(KeyAssign::strokeChoice(m_currentKey, stroke.module, stroke.value));
 }
 
 void DeviceControl::showLayerTab(int layer)
 {
-    for (int i = 0; i < 4; ++i)
-        m_tabs[i]->setChecked(i == layer - 1);
+    m_tabs->check(layer);
     const QString name = KeyAssign::layerName(layer);
     if (name == m_layerName)
         return;
@@ -607,7 +338,7 @@ void DeviceControl::on_btnTab4_clicked()
 
 void DeviceControl::on_keySetView_radio_checked(int keyCode)
 {
-    commitKey(KeyAssign::keySetChoice(m_currentKey, m_boxKeyset->currentIndex(), keyCode));
+    commitKey(KeyAssign::keySetChoice(m_currentKey, m_panels->keyGroup(), keyCode));
 }
 
 void DeviceControl::on_mediaView_radio_checked(int keyCode)
@@ -637,36 +368,36 @@ void DeviceControl::on_winlockView_checkbox_checked(QStringList values)
 
 void DeviceControl::on_boxKeyset_activated(int index)
 {
-    m_keySetView->showGroup(index, m_currentKey.mode() == KeyboardKey ? m_currentKey.value().toInt() : -1);
+    m_panels->showKeyGroup(index, m_currentKey.mode() == KeyboardKey ? m_currentKey.value().toInt() : -1);
 }
 
 void DeviceControl::on_boxMacro_activated(int index)
 {
     if (index < 0 || index >= m_macros.size())
         return;
-    const int playMode = qMax(0, m_boxMacroType->currentIndex());
+    const int playMode = qMax(0, m_panels->playMode());
     commitKey(KeyAssign::macroChoice(
-        m_currentKey, m_macros.at(index).index(), playMode, KeyAssign::macroCount(m_macroEdit->text())));
+        m_currentKey, m_macros.at(index).index(), playMode, KeyAssign::macroCount(m_panels->macroCountText())));
 }
 
 void DeviceControl::on_boxMacroType_activated(int index)
 {
-    m_macroEdit->setVisible(index == 1);
-    const int position = m_boxMacro->currentIndex();
+    m_panels->setCountVisible(index == 1);
+    const int position = m_panels->macroPosition();
     if (position < 0 || position >= m_macros.size())
         return;
     // The count field is what "play multiple times" plays; it shows 1 until the user changes it.
     commitKey(KeyAssign::macroChoice(
-        m_currentKey, m_macros.at(position).index(), index, KeyAssign::macroCount(m_macroEdit->text())));
+        m_currentKey, m_macros.at(position).index(), index, KeyAssign::macroCount(m_panels->macroCountText())));
 }
 
 void DeviceControl::on_macroEdit_editingFinished()
 {
-    const int position = m_boxMacro->currentIndex();
+    const int position = m_panels->macroPosition();
     if (position < 0 || position >= m_macros.size())
         return;
     commitKey(KeyAssign::macroChoice(m_currentKey, m_macros.at(position).index(),
-        qMax(0, m_boxMacroType->currentIndex()), KeyAssign::macroCount(m_macroEdit->text())));
+        qMax(0, m_panels->playMode()), KeyAssign::macroCount(m_panels->macroCountText())));
 }
 
 void DeviceControl::on_boxProfile_activated(int index)
@@ -679,42 +410,36 @@ void DeviceControl::on_boxProfile_activated(int index)
 void DeviceControl::copyKey()
 {
     if (m_customLighting && m_deviceView->inLightMode()) {
-        if (m_deviceView->selectedLightIndexes().isEmpty())
-            return;
-        // A colour copy leaves the copied function where it was.
-        m_clipboardColor = m_deviceView->currentLightColor();
-        m_colourCopied = true;
+        if (!m_deviceView->selectedLightIndexes().isEmpty())
+            m_clipboard.copyColour(m_deviceView->currentLightColor());
         return;
     }
-    if (!m_keySelected)
-        return;
-    m_clipboard = m_currentKey;
+    if (m_keySelected)
+        m_clipboard.copyFunction(m_currentKey);
 }
 
 void DeviceControl::pasteKey()
 {
     if (m_customLighting && m_deviceView->inLightMode()) {
-        if (!m_colourCopied)
+        if (!m_clipboard.hasColour())
             return;
-        if (m_clipboardColor.isValid())
-            m_deviceView->setBrushColor(m_clipboardColor);
+        if (m_clipboard.colour().isValid())
+            m_deviceView->setBrushColor(m_clipboard.colour());
         else
             m_deviceView->setErasing();
         return;
     }
-    if (!m_keySelected || m_clipboard.index() < 0)
-        return;
-    // Fn keys live on the default layer only.
-    if (m_clipboard.mode() == FnKey && currentLayerNumber() != 1)
+    const Keyboard copied = m_clipboard.function();
+    if (!m_keySelected || !KeyAssign::pastable(copied, currentLayerNumber()))
         return;
     m_pasting = true;
-    if (m_clipboard.mode() == Blank) {
+    if (copied.mode() == Blank) {
         // A copied blank key gives the target its built-in function back, as choosing blank does.
-        m_boxType->setCurrentIndex(Blank);
+        m_panels->setType(Blank);
         on_boxType_activated(Blank);
     } else {
-        commitKey(KeyAssign::pasted(m_currentKey, m_clipboard));
-        m_boxType->setCurrentIndex(m_currentKey.mode());
+        commitKey(KeyAssign::pasted(m_currentKey, copied));
+        m_panels->setType(m_currentKey.mode());
         on_boxType_activated(m_currentKey.mode() == TapKey ? -1 : m_currentKey.mode());
     }
     m_pasting = false;
@@ -725,7 +450,7 @@ void DeviceControl::typedKeyDown(const KeyCode &key)
     if (!m_keySelected)
         return;
     if (m_typing.keyDown(key))
-        m_editComb->setText(m_typing.text());
+        m_panels->setStrokeText(m_typing.text());
 }
 
 void DeviceControl::typedKeyUp()
@@ -738,7 +463,7 @@ void DeviceControl::typedKeyUp()
 
 bool DeviceControl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editComb) {
+    if (watched == m_panels->strokeField()) {
         if (event->type() == QEvent::FocusIn) {
             m_typing.clear();
             emit recordStart(QStringLiteral("editComb"));
@@ -748,4 +473,9 @@ bool DeviceControl::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+KeyboardView *DeviceControl::keyboardView() const
+{
+    return m_panels->keyboardView();
 }

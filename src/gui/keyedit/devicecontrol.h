@@ -1,6 +1,8 @@
 #pragma once
 
+#include "keyclipboard.h"
 #include "keys/keyassign.h"
+#include "layertabs.h"
 #include "keys/keytable.h"
 #include "macro/macro.h"
 #include "model/keyboard.h"
@@ -13,26 +15,19 @@
 #include <QMap>
 #include <QWidget>
 
+#include <memory>
+
 class DeviceView;
-class FnView;
 class KeyboardView;
-class KeySetView;
-class LightView;
-class MediaView;
-class MouseView;
-class QButtonGroup;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+class KeyFunctionPanels;
 class QSettings;
 class QStackedWidget;
-class WinlockView;
 
 // The editor of the current profile on the edit page: the keyboard picture with the layer tabs
-// and, below it, either the function panels that assign a function to the selected key or the
-// lighting editor, which plugs in as a composed part (setLightingPart). Both parts work on the
-// one profile copy held here and hand the whole profile back through updateProfile.
+// and, below it, either the function panels (KeyFunctionPanels) that assign a function to the
+// selected key or the lighting editor, which plugs in as a composed part (setLightingPart). Both
+// parts work on the one profile copy held here and hand the whole profile back through
+// updateProfile; the rules of what a choice stores are KeyAssign's.
 class DeviceControl : public QWidget
 {
     Q_OBJECT
@@ -69,7 +64,7 @@ public:
     QList<Macro> macros() const { return m_macros; }
 
     DeviceView *deviceView() const { return m_deviceView; }
-    KeyboardView *keyboardView() const { return m_keyboardView; }
+    KeyboardView *keyboardView() const;
     QString currentLayer() const { return m_layerName; }
     Keyboard currentKey() const { return m_currentKey; }
     bool keySelected() const { return m_keySelected; }
@@ -134,12 +129,12 @@ private:
     void commitKey(const Keyboard &key);
     void emitUpdate(const QString &stepName);
     QString text(const char *key, const QString &fallback) const;
-    void hidePanels();
-    void clearChoiceViews();
     void showLayerTab(int layer);
     void updateLayerTabs();
     void fillMacroBox();
+    int macroPositionOf(const Keyboard &key) const;
     int currentLayerNumber() const;
+    QString selectionCaption() const;
     void showSelection();
 
     double m_scale = 1.0;
@@ -155,37 +150,15 @@ private:
     QList<Macro> m_macros;
     QString m_macrosUnreadable;
     KeyAssign::StrokeTyping m_typing;
-    // Copy on the key page carries a function, in the custom lighting modes a colour; the two
-    // never stand in for each other.
-    Keyboard m_clipboard;
-    QColor m_clipboardColor;
-    bool m_colourCopied = false;
+    KeyClipboard m_clipboard;
     bool m_pasting = false;
     QString m_stepName;
     bool m_customLighting = false;
     Page m_page = Page::Keys;
 
     DeviceView *m_deviceView = nullptr;
-    QPushButton *m_tabs[4] = {};
+    std::unique_ptr<LayerTabs> m_tabs;
     QStackedWidget *m_pages = nullptr;
-    QWidget *m_keyPage = nullptr;
+    KeyFunctionPanels *m_panels = nullptr;
     QWidget *m_lightingPart = nullptr;
-    QLabel *m_hint = nullptr;
-    QLabel *m_selection = nullptr;
-    QLabel *m_typeLabel = nullptr;
-    QComboBox *m_boxType = nullptr;
-    QComboBox *m_boxKeyset = nullptr;
-    KeySetView *m_keySetView = nullptr;
-    QLineEdit *m_editComb = nullptr;
-    QLabel *m_editTip = nullptr;
-    KeyboardView *m_keyboardView = nullptr;
-    QComboBox *m_boxMacro = nullptr;
-    QComboBox *m_boxMacroType = nullptr;
-    QLineEdit *m_macroEdit = nullptr;
-    MediaView *m_mediaView = nullptr;
-    MouseView *m_mouseView = nullptr;
-    QComboBox *m_boxProfile = nullptr;
-    FnView *m_fnView = nullptr;
-    LightView *m_lightView = nullptr;
-    WinlockView *m_winlockView = nullptr;
 };

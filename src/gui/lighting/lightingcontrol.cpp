@@ -12,36 +12,13 @@
 
 #include <QSignalBlocker>
 
-using LightingRules::DirectionButton;
 using LightingRules::ModeControls;
 
 namespace {
 
-const QString BreathStyle = QStringLiteral(
-    "QCheckBox{background-color: rgb(%1,%2,%3);border:1px solid rgb(120,120,120);}"
-    "QCheckBox::indicator{width: %4px;height: %4px;background-color: rgb(%1,%2,%3);border:0px;}"
-    "QCheckBox:checked{background-color: rgb(%1,%2,%3);border:1px solid rgb(200,200,200);}");
-
 const QString AreaTabStyle = QStringLiteral(
     "QPushButton{border:1px solid rgb(205,205,205);background:transparent;}"
     "QPushButton:checked{border:1px solid rgb(105,170,17);background-color:rgb(105,170,17);color:white;}");
-
-const QString DirectionStyle = QStringLiteral(
-    "QPushButton{border:1px solid rgb(205,205,205);border-radius:4px;background:transparent;}"
-    "QPushButton:hover{border:1px solid rgb(105,170,23);}"
-    "QPushButton:checked{border:1px solid rgb(105,170,23);background-color:rgba(105,170,23,60);}");
-
-constexpr int RowLeft = 40;
-constexpr int RowTop = 40;
-constexpr int RowHeight = 30;
-constexpr int RowWidth = 780;
-constexpr int DirectionStep = 40;
-
-// Summary rows are counted from 1.
-QRect rowPlace(int row, double scale)
-{
-    return UiScale::scaled(QRect(RowLeft, RowTop + RowHeight * (row - 1), RowWidth, RowHeight), scale);
-}
 
 } // namespace
 
@@ -54,10 +31,12 @@ LightingControl::LightingControl(QWidget *parent)
     ui->setupUi(this);
     ui->btnLightUp->setStyleSheet(AreaTabStyle);
     ui->btnLightDown->setStyleSheet(AreaTabStyle);
-    for (int b = 0; b < LightingRules::DirectionButtonCount; ++b)
-        directionButton(DirectionButton(b))->setStyleSheet(DirectionStyle);
+    m_parameters = std::make_unique<ModeParameters>(ui);
     createAnimationControls();
     m_layout.record(this);
+    m_summary = new LightingSummary(this);
+    connect(m_summary, &LightingSummary::editButtonClicked, this, &LightingControl::editButtonClicked);
+    connect(m_summary, &LightingSummary::checkButtonClicked, this, &LightingControl::checkButtonClicked);
 
     m_overlay = new RibbonWindow(this);
     m_overlay->hide();
@@ -133,13 +112,10 @@ void LightingControl::setScale(double scale)
     ui->ribWidget->setScale(scale);
     for (Ribbon *bar : {ui->ribbon1, ui->ribbon2, ui->ribbon3})
         bar->setScale(scale);
-    layoutDirections();
-    for (LightModeTitle *row : qAsConst(m_rows)) {
-        row->setScale(scale);
-        row->setGeometry(rowPlace(row->property("summaryRow").toInt(), scale));
-    }
+    m_parameters->setScale(scale);
+    m_summary->setScale(scale);
     // As wide as the summary rows, so that the page never needs to scroll sideways.
-    setMinimumSize(qRound((RowLeft + RowWidth) * scale), qRound(400 * scale));
+    setMinimumSize(LightingSummary::width(scale), qRound(400 * scale));
     refreshRibWin();
 }
 
@@ -186,32 +162,7 @@ void LightingControl::setProfile(const Profile &profile, const Matching &matchin
 
 void LightingControl::buildRows()
 {
-    // A row may be the sender of the click that led here.
-    for (LightModeTitle *row : qAsConst(m_rows)) {
-        row->hide();
-        row->deleteLater();
-    }
-    m_rows.clear();
-    const QList<LightingRules::SummaryRow> rows
-        = LightingRules::summaryRows(m_profile.lights(), m_matching, m_languageText);
-    for (const LightingRules::SummaryRow &data : rows) {
-        auto *row = new LightModeTitle(this);
-        row->setScale(m_scale);
-        row->setIndex(data.index);
-        row->setState(data.state);
-        row->setTitle(data.title);
-        row->setEditText(text("edit", QStringLiteral("编辑")));
-        row->setKeyText(data.keyText);
-        row->setStripText(data.stripText);
-        row->setKeyVisible(data.keyShown);
-        row->setStripVisible(data.stripShown);
-        row->setProperty("summaryRow", data.row);
-        row->setGeometry(rowPlace(data.row, m_scale));
-        connect(row, &LightModeTitle::editButtonClicked, this, &LightingControl::editButtonClicked);
-        connect(row, &LightModeTitle::checkButtonClicked, this, &LightingControl::checkButtonClicked);
-        row->setVisible(!m_editing);
-        m_rows << row;
-    }
+    m_summary->rebuild(m_profile.lights(), m_matching, m_languageText, text("edit", QStringLiteral("编辑")), !m_editing);
 }
 
 void LightingControl::showSummary()
@@ -220,8 +171,7 @@ void LightingControl::showSummary()
     ui->btnPreview->hide();
     ui->btnApply->hide();
     ui->btnCancel->hide();
-    for (LightModeTitle *row : qAsConst(m_rows))
-        row->show();
+    m_summary->setVisible(true);
 }
 
 void LightingControl::checkButtonClicked(int index, int state)
@@ -251,8 +201,7 @@ void LightingControl::leavePage()
 
 void LightingControl::editButtonClicked(int index)
 {
-    for (LightModeTitle *row : qAsConst(m_rows))
-        row->hide();
+    m_summary->setVisible(false);
     m_editing = true;
     m_lastOpened = index;
     ui->panelEditor->show();
@@ -268,11 +217,8 @@ void LightingControl::editButtonClicked(int index)
     const QList<LightSetting> lights = m_profile.lights();
     m_key = LightingRules::settingAt(lights, index);
     m_strip = LightingRules::settingAt(lights, index + LightingRules::StripIndexOffset);
-    // A mode outside the lists is shown, and stored on OK, as the first mode.
-    if (m_key.mode() < 0 || m_key.mode() >= LightingRules::KeyAreaModeCount)
-        m_key.setMode(0);
-    if (m_strip.mode() < 0 || m_strip.mode() >= LightingRules::StripModeCount)
-        m_strip.setMode(0);
+    m_key.setMode(LightingRules::shownMode(Area::KeyArea, m_key.mode()));
+    m_strip.setMode(LightingRules::shownMode(Area::Strip, m_strip.mode()));
     ui->boxLight1->setCurrentIndex(m_key.mode());
     m_keepGradient = true;
     m_area = Area::KeyArea;
@@ -344,8 +290,7 @@ void LightingControl::on_btnLightDown_clicked()
     ui->btnLightDown->setChecked(true);
     ui->btnLightUp->setChecked(false);
     ui->boxLight1->hide();
-    for (int b = LightingRules::DiUp1; b <= LightingRules::DiNi1; ++b)
-        directionButton(DirectionButton(b))->hide();
+    m_parameters->hideDirections(LightingRules::DiUp1, LightingRules::DiNi1);
     ui->btnCenter->hide();
     ui->checkBox->show();
     if (m_strip.state() == 0) {
@@ -364,9 +309,7 @@ void LightingControl::setStripParametersVisible(bool visible)
     hideParameters();
     ui->boxLight2->setVisible(visible);
     ui->palette->setVisible(visible);
-    ui->ribWidget->setVisible(visible);
-    for (Ribbon *bar : {ui->ribbon1, ui->ribbon2, ui->ribbon3})
-        bar->setVisible(visible);
+    m_parameters->setGradientVisible(visible);
 }
 
 void LightingControl::on_checkBox_clicked(bool checked)
@@ -392,18 +335,7 @@ void LightingControl::on_checkBox_clicked(bool checked)
 
 void LightingControl::hideParameters()
 {
-    for (int b = 0; b < LightingRules::DirectionButtonCount; ++b)
-        directionButton(DirectionButton(b))->hide();
-    ui->widthSlider->hide();
-    ui->labWidth->hide();
-    ui->btnCenter->hide();
-    ui->hxMode1->hide();
-    ui->hxMode2->hide();
-    ui->hxColor1->hide();
-    ui->hxColor2->hide();
-    ui->ribWidget->show();
-    for (Ribbon *bar : {ui->ribbon1, ui->ribbon2, ui->ribbon3})
-        bar->show();
+    m_parameters->hideAll();
     leaveCustom();
 }
 
@@ -423,9 +355,7 @@ void LightingControl::leaveCustom()
 
 void LightingControl::enterCustom(const LightSetting &setting)
 {
-    ui->ribWidget->hide();
-    for (Ribbon *bar : {ui->ribbon1, ui->ribbon2, ui->ribbon3})
-        bar->hide();
+    m_parameters->setGradientVisible(false);
     ui->palette->setEraseVisible(true);
     const bool strip = m_area == Area::Strip;
     if (m_deviceView) {
@@ -456,8 +386,7 @@ void LightingControl::on_boxLight2_activated(int index)
 
 void LightingControl::applyKeyMode(int mode)
 {
-    if (mode < 0 || mode >= LightingRules::KeyAreaModeCount)
-        mode = 0;
+    mode = LightingRules::shownMode(Area::KeyArea, mode);
     hideParameters();
     const QList<QList<RibItem>> presets = m_presets.presets(mode);
     ui->ribbon1->setList(presets.value(0));
@@ -471,21 +400,20 @@ void LightingControl::applyKeyMode(int mode)
 
     const ModeControls controls = LightingRules::controls(Area::KeyArea, mode);
     m_key.setDirection(LightingRules::normalisedDirection(Area::KeyArea, mode, m_key.direction()));
-    showDirections(controls, m_key.direction());
+    m_parameters->showDirections(controls, m_key.direction());
     showWidth(controls, m_key);
     ui->btnCenter->setVisible(LightingRules::centerShown(Area::KeyArea, mode, m_key.direction()));
     if (controls.breath)
-        showBreath(m_key);
+        m_parameters->showBreath(m_key);
     if (controls.colours == LightingRules::ColourKind::PerKey)
         enterCustom(m_key);
-    showGradient(m_key);
+    m_parameters->showGradient(m_key);
     redrawOverlay();
 }
 
 void LightingControl::applyStripMode(int mode)
 {
-    if (mode < 0 || mode >= LightingRules::StripModeCount)
-        mode = 0;
+    mode = LightingRules::shownMode(Area::Strip, mode);
     hideParameters();
     m_strip.setMode(mode);
     ui->checkBox->setChecked(m_strip.state() == 0);
@@ -497,43 +425,14 @@ void LightingControl::applyStripMode(int mode)
 
     const ModeControls controls = LightingRules::controls(Area::Strip, mode);
     m_strip.setDirection(LightingRules::normalisedDirection(Area::Strip, mode, m_strip.direction()));
-    showDirections(controls, m_strip.direction());
+    m_parameters->showDirections(controls, m_strip.direction());
     showWidth(controls, m_strip);
     if (controls.breath)
-        showBreath(m_strip);
+        m_parameters->showBreath(m_strip);
     if (controls.colours == LightingRules::ColourKind::PerKey)
         enterCustom(m_strip);
-    showGradient(m_strip);
+    m_parameters->showGradient(m_strip);
     redrawOverlay();
-}
-
-void LightingControl::showDirections(const ModeControls &controls, int direction)
-{
-    for (int b = 0; b < LightingRules::DirectionButtonCount; ++b)
-        directionButton(DirectionButton(b))->setChecked(false);
-    m_shownDirections.clear();
-    for (const LightingRules::DirectionChoice &choice : controls.directions) {
-        m_shownDirections << choice.button;
-        QAbstractButton *button = directionButton(choice.button);
-        button->show();
-        button->setChecked(choice.code == direction);
-    }
-    layoutDirections();
-}
-
-void LightingControl::layoutDirections()
-{
-    // The shown buttons sit side by side, the centre button after them.
-    int x = 0;
-    const int y = ui->hxMode1->y();
-    for (DirectionButton b : qAsConst(m_shownDirections)) {
-        QAbstractButton *button = directionButton(b);
-        if (button->isHidden())
-            continue;
-        button->setGeometry(x, y, qRound(36 * m_scale), qRound(28 * m_scale));
-        x += qRound(DirectionStep * m_scale);
-    }
-    ui->btnCenter->move(x + qRound(8 * m_scale), y);
 }
 
 void LightingControl::showWidth(const ModeControls &controls, LightSetting &setting)
@@ -541,41 +440,7 @@ void LightingControl::showWidth(const ModeControls &controls, LightSetting &sett
     if (!controls.width)
         return;
     setting.setWidth(LightingRules::clampedWidth(setting.width()));
-    const QSignalBlocker blocker(ui->widthSlider);
-    ui->widthSlider->setValue(setting.width());
-    ui->widthSlider->show();
-    ui->labWidth->show();
-}
-
-void LightingControl::showBreath(const LightSetting &setting)
-{
-    ui->ribWidget->hide();
-    for (Ribbon *bar : {ui->ribbon1, ui->ribbon2, ui->ribbon3})
-        bar->hide();
-    ui->hxMode1->show();
-    ui->hxMode2->show();
-    const bool alternation = setting.direction() == 1;
-    ui->hxMode2->setChecked(alternation);
-    ui->hxMode1->setChecked(!alternation);
-    ui->hxColor1->setVisible(alternation);
-    ui->hxColor2->setVisible(alternation);
-    ui->hxColor1->setChecked(true);
-    ui->hxColor2->setChecked(false);
-    paintBreathButton(ui->hxColor1, setting.rgb1());
-    paintBreathButton(ui->hxColor2, setting.rgb2());
-}
-
-void LightingControl::showGradient(const LightSetting &setting)
-{
-    ui->palette->setColor(setting.rgb1());
-    ui->ribWidget->setDefaultColor(setting.rgb1());
-    ui->ribWidget->setList(setting.ribbon());
-}
-
-void LightingControl::paintBreathButton(QAbstractButton *button, const QColor &color)
-{
-    const int indicator = qRound(18 * m_scale);
-    button->setStyleSheet(BreathStyle.arg(color.red()).arg(color.green()).arg(color.blue()).arg(indicator));
+    m_parameters->showWidth(setting.width());
 }
 
 LightSetting &LightingControl::edited()
@@ -590,134 +455,4 @@ void LightingControl::redrawOverlay()
     m_overlay->setData(m_key, m_matching);
     refreshRibWin();
     showPlayedPreset();
-}
-
-// Parameters
-
-QAbstractButton *LightingControl::directionButton(DirectionButton button) const
-{
-    switch (button) {
-    case LightingRules::DiUp1: return ui->diUp1;
-    case LightingRules::DiDown1: return ui->diDown1;
-    case LightingRules::DiLeft1: return ui->diLeft1;
-    case LightingRules::DiRight1: return ui->diRight1;
-    case LightingRules::DiKuo1: return ui->diKuo1;
-    case LightingRules::DiJu1: return ui->diJu1;
-    case LightingRules::DiShun1: return ui->diShun1;
-    case LightingRules::DiNi1: return ui->diNi1;
-    case LightingRules::DiShun2: return ui->diShun2;
-    case LightingRules::DiNi2: return ui->diNi2;
-    }
-    return ui->diUp1;
-}
-
-void LightingControl::directionClicked(DirectionButton button)
-{
-    LightSetting &setting = edited();
-    const int code = LightingRules::directionCode(m_area, setting.mode(), button);
-    for (int b = 0; b < LightingRules::DirectionButtonCount; ++b)
-        directionButton(DirectionButton(b))->setChecked(b == button);
-    if (code < 0)
-        return;
-    setting.setDirection(code);
-    ui->btnCenter->setVisible(
-        m_area == Area::KeyArea && LightingRules::centerShown(Area::KeyArea, setting.mode(), code));
-    layoutDirections();
-    redrawOverlay();
-}
-
-void LightingControl::on_diUp1_clicked()
-{
-    directionClicked(LightingRules::DiUp1);
-}
-
-void LightingControl::on_diDown1_clicked()
-{
-    directionClicked(LightingRules::DiDown1);
-}
-
-void LightingControl::on_diLeft1_clicked()
-{
-    directionClicked(LightingRules::DiLeft1);
-}
-
-void LightingControl::on_diRight1_clicked()
-{
-    directionClicked(LightingRules::DiRight1);
-}
-
-void LightingControl::on_diKuo1_clicked()
-{
-    directionClicked(LightingRules::DiKuo1);
-}
-
-void LightingControl::on_diJu1_clicked()
-{
-    directionClicked(LightingRules::DiJu1);
-}
-
-void LightingControl::on_diShun1_clicked()
-{
-    directionClicked(LightingRules::DiShun1);
-}
-
-void LightingControl::on_diNi1_clicked()
-{
-    directionClicked(LightingRules::DiNi1);
-}
-
-void LightingControl::on_diShun2_clicked()
-{
-    directionClicked(LightingRules::DiShun2);
-}
-
-void LightingControl::on_diNi2_clicked()
-{
-    directionClicked(LightingRules::DiNi2);
-}
-
-void LightingControl::on_widthSlider_valueChanged(int value)
-{
-    edited().setWidth(LightingRules::clampedWidth(value));
-    redrawOverlay();
-}
-
-void LightingControl::on_btnCenter_toggled(bool checked)
-{
-    ui->btnCenter->setText(
-        checked ? text("ok", QStringLiteral("确定")) : text("setCenter", QStringLiteral("设置中心点")));
-    if (m_overlay) {
-        if (checked) {
-            const QPixmap cursor = QPixmap(QStringLiteral(":/image/cursor.png"))
-                                       .scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            m_overlay->setCursor(QCursor(cursor, 8, 8));
-        } else {
-            m_overlay->unsetCursor();
-        }
-        m_overlay->setPickMode(checked);
-        m_overlay->raise();
-        stackPicture();
-    }
-    for (QWidget *other : {static_cast<QWidget *>(ui->btnLightUp), static_cast<QWidget *>(ui->btnLightDown),
-             static_cast<QWidget *>(ui->btnApply), static_cast<QWidget *>(ui->btnCancel)})
-        other->setEnabled(!checked);
-    ui->btnPreview->setEnabled(!checked && !previewRunning());
-    if (checked) {
-        ui->boxLight1->hide();
-        for (int b = 0; b < LightingRules::DirectionButtonCount; ++b)
-            directionButton(DirectionButton(b))->hide();
-        for (QWidget *control : {static_cast<QWidget *>(ui->widthSlider),
-                 static_cast<QWidget *>(ui->labWidth), static_cast<QWidget *>(ui->ribWidget),
-                 static_cast<QWidget *>(ui->ribbon1), static_cast<QWidget *>(ui->ribbon2),
-                 static_cast<QWidget *>(ui->ribbon3), static_cast<QWidget *>(ui->hxMode1),
-                 static_cast<QWidget *>(ui->hxMode2), static_cast<QWidget *>(ui->hxColor1),
-                 static_cast<QWidget *>(ui->hxColor2), static_cast<QWidget *>(ui->palette)})
-            control->hide();
-        ui->btnCenter->move(0, ui->hxMode1->y());
-    } else if (m_editing && m_area == Area::KeyArea) {
-        ui->boxLight1->show();
-        ui->palette->show();
-        m_keepGradient = true;
-        applyKeyMode(m_key.mode());
-    }
 }

@@ -2,6 +2,8 @@
 
 #include "designlayout.h"
 #include "lightanimationview.h"
+#include "lightingsummary.h"
+#include "modeparameters.h"
 #include "device/hidtransport.h"
 #include "device/previewthread.h"
 #include "lighting/lightingrules.h"
@@ -18,6 +20,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class DeviceControl;
 class DeviceView;
 class LightModeTitle;
@@ -31,7 +35,7 @@ class LightingControl;
 }
 
 // The lighting part of the profile editor. It lists the five lighting presets of the shown
-// profile and edits one preset at a time: its key-area and light-strip settings are copied, the
+// profile (LightingSummary) and edits one preset at a time: its key-area and light-strip settings are copied, the
 // user picks mode, direction, width, colours and centre, and OK writes both copies back into the
 // profile, which is handed on with updateProfile. The effect overlay lies over the keyboard
 // picture, whose caps the custom modes colour; Preview shows the preset on the keyboard.
@@ -65,7 +69,7 @@ public:
     bool customMode() const { return m_custom; }
     LightSetting keyAreaCopy() const { return m_key; }
     LightSetting stripCopy() const { return m_strip; }
-    QList<LightModeTitle *> rows() const { return m_rows; }
+    QList<LightModeTitle *> rows() const { return m_summary->rows(); }
     RibbonWindow *overlay() const { return m_overlay; }
     bool previewRunning() const;
     // Copy and Paste in the custom modes carry a colour: the colour of the selected cap, and
@@ -139,20 +143,14 @@ private:
     void leaveCustom();
     void applyKeyMode(int mode);
     void applyStripMode(int mode);
-    void showDirections(const LightingRules::ModeControls &controls, int direction);
     void showWidth(const LightingRules::ModeControls &controls, LightSetting &setting);
-    void showBreath(const LightSetting &setting);
-    void showGradient(const LightSetting &setting);
     void enterCustom(const LightSetting &setting);
     void directionClicked(LightingRules::DirectionButton button);
     void presetClicked(int preset);
-    void paintBreathButton(QAbstractButton *button, const QColor &color);
     void setStripParametersVisible(bool visible);
     void redrawOverlay();
-    void layoutDirections();
     void applyTexts();
     LightSetting &edited();
-    QAbstractButton *directionButton(LightingRules::DirectionButton button) const;
     QString text(const char *key, const QString &fallback = QString()) const;
 
     void emitUpdate(const char *stepKey, const QString &fallback);
@@ -166,6 +164,7 @@ private:
     void showPlayState();
 
     Ui::LightingControl *ui;
+    std::unique_ptr<ModeParameters> m_parameters;
     QString m_stepName;
     DesignLayout m_layout;
     double m_scale = 1.0;
@@ -174,7 +173,7 @@ private:
 
     Profile m_profile;
     Matching m_matching;
-    QList<LightModeTitle *> m_rows;
+    LightingSummary *m_summary = nullptr;
 
     bool m_editing = false;
     LightSetting m_key;
@@ -183,8 +182,6 @@ private:
     bool m_custom = false;
     bool m_keepGradient = false;
 
-    // The direction buttons of the shown mode, in the order they are laid out.
-    QList<LightingRules::DirectionButton> m_shownDirections;
     QPointer<DeviceView> m_deviceView;
     QPointer<RibbonWindow> m_overlay;
 

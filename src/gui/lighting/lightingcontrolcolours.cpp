@@ -86,10 +86,10 @@ void LightingControl::on_palette_colorValue(QColor color)
     }
     if (!ui->hxColor1->isHidden() && ui->hxColor1->isChecked()) {
         setting.setRgb1(color);
-        paintBreathButton(ui->hxColor1, color);
+        m_parameters->paintBreathButton(ui->hxColor1, color);
     } else if (!ui->hxColor2->isHidden() && ui->hxColor2->isChecked()) {
         setting.setRgb2(color);
-        paintBreathButton(ui->hxColor2, color);
+        m_parameters->paintBreathButton(ui->hxColor2, color);
     }
     showPlayedPreset();
 }
