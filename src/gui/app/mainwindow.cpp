@@ -3,6 +3,7 @@
 #include "aboutdialog.h"
 #include "guidedialog.h"
 #include "keys/keytable.h"
+#include "mainmenus.h"
 #include "model/xmlstore.h"
 #include "pagewelcome.h"
 #include "resizetreed.h"
@@ -12,12 +13,12 @@
 #include "shell/shellsettings.h"
 #include "shell/trace.h"
 #include "shell/versioncompare.h"
-#include "shell/versionthread.h"
 #include "shellprompts.h"
 #include "startupreport.h"
+#include "traymenu.h"
 #include "ui_mainwindow.h"
 #include "uiscale.h"
-#include "updatedialog.h"
+#include "updatecheckflow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,13 +35,6 @@
 #include <QUrl>
 
 namespace {
-
-// Style-sheet numbers in the general format with six significant digits, as QString::number
-// writes them by default.
-QString number(double value)
-{
-    return QString::number(value, 'g', 6);
-}
 
 QSize availableArea(const QWidget *widget)
 {
@@ -62,6 +56,9 @@ double windowScale(const QSize &client)
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
     ui->setupUi(this);
+    updateCheck = new UpdateCheckFlow(this, [this](const QString &key) { return text(key); });
+    connect(updateCheck, &UpdateCheckFlow::answered, this, &MainWindow::answerUpdateCheck);
+    connect(updateCheck, &UpdateCheckFlow::closeAppRequested, this, &MainWindow::dialogCloseApp);
     registerDeviceNotifications();
     ZELT_TRACE(QStringLiteral("初始化MainWindow"));
     setWindowTitle(QStringLiteral("Varnok Zelt Compiler"));
@@ -82,7 +79,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     // The check needs no window; it starts once the window is up so that loading the network
     // stack does not hold back the first paint.
     if (updateCheckAtStart() && ShellSettings::hasUpdateSource())
-        QTimer::singleShot(1000, this, [this] { startUpdateCheck(false); });
+        QTimer::singleShot(1000, this, [this] { updateCheck->start(false); });
     StartupReport::watch(this);
 }
 
@@ -96,9 +93,14 @@ MainWindow::~MainWindow()
     delete ui;
 }
 
+QMenu *MainWindow::trayContextMenu() const
+{
+    return tray->menu();
+}
+
 UpdateDialog *MainWindow::updateDialog() const
 {
-    return m_updateDialog;
+    return updateCheck->dialog();
 }
 
 bool MainWindow::updateCheckAtStart()
@@ -148,28 +150,12 @@ void MainWindow::initForm()
 
 void MainWindow::applyScale()
 {
+    updateCheck->setScale(m_scale);
     ui->pageWelcome->setScale(m_scale);
     ui->pageEdit->setScale(m_scale);
     ui->pageMacro->setScale(m_scale);
 
-    QFont menuFont(QStringLiteral("Microsoft YaHei"));
-    menuFont.setPixelSize(UiScale::fontPixels(14, m_scale));
-    ui->menuBar->setFont(menuFont);
-    for (QMenu *menu : {ui->menuProject, ui->menuProfile, ui->menuEdit, ui->menuMacro, ui->menu1, ui->menu2,
-             ui->menuHelp, ui->menu3})
-        menu->setFont(menuFont);
-    for (QMenu *menu : {ui->menuProject, ui->menuProfile, ui->menuEdit, ui->menuMacro, ui->menu1, ui->menu2})
-        menu->setMinimumWidth(int(70 * m_scale));
-    ui->menuHelp->setMinimumWidth(int(80 * m_scale));
-    applyMenuWidths();
-    const QString style
-        = QStringLiteral("QMenu{background-color: white;border: 1px solid white;}QMenu::item "
-                         "{background-color:transparent;width:60px;padding:%1px %2px;}QMenu::item:selected"
-                         "{background-color:rgb(204,232,255);}")
-              .arg(number(5 * m_scale), number(12 * m_scale));
-    for (QMenu *menu :
-        {ui->menuProject, ui->menuProfile, ui->menuEdit, ui->menuMacro, ui->menu1, ui->menu2, ui->menuHelp})
-        menu->setStyleSheet(style);
+    menus.setScale(m_scale);
 
     ui->leftLayout->layout()->setContentsMargins(0, int(27 * m_scale), 0, int(10 * m_scale));
     for (MainButton *button : {ui->btnWelcome, ui->btnEdit, ui->btnMacro, ui->btnCompile, ui->btnWrite}) {
@@ -180,34 +166,9 @@ void MainWindow::applyScale()
 
 void MainWindow::initTray()
 {
-    trayIcon = new QSystemTrayIcon(this);
-    trayIcon->setToolTip(QStringLiteral("Varnok Zelt Compiler"));
-    trayIcon->setIcon(QIcon(QStringLiteral(":/image/logo.png")));
-    trayMenu = new QMenu(this);
-    QAction *update = trayMenu->addAction(QStringLiteral("检查更新"));
-    update->setObjectName(QStringLiteral("update"));
-    trayMenu->addSeparator();
-    QAction *open = trayMenu->addAction(QStringLiteral("打开主窗口"));
-    open->setObjectName(QStringLiteral("open"));
-    QAction *quit = trayMenu->addAction(QStringLiteral("退出程序"));
-    quit->setObjectName(QStringLiteral("close"));
-    connect(update, &QAction::triggered, this, &MainWindow::actionUpdate);
-    // Without an update server there is nothing to check.
-    update->setVisible(ShellSettings::hasUpdateSource());
-    connect(open, &QAction::triggered, this, &QWidget::showNormal);
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
-    trayMenu->setStyleSheet(
-        QStringLiteral("QMenu{background-color: white;border: 1px solid white;}QMenu::item "
-                       "{background-color: transparent;padding:%1px %2px;}QMenu::item:selected "
-                       "{background-color:rgb(204,232,255);}")
-            .arg(int(5 * m_scale))
-            .arg(int(12 * m_scale)));
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(UiScale::fontPixels(14, m_scale));
-    trayMenu->setFont(font);
-    trayIcon->setContextMenu(trayMenu);
-    trayIcon->show();
-    connect(trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::iconIsActived);
+    tray = new TrayMenu(this, m_scale);
+    connect(tray, &TrayMenu::updateRequested, this, &MainWindow::actionUpdate);
+    connect(tray->icon(), &QSystemTrayIcon::activated, this, &MainWindow::iconIsActived);
 }
 
 void MainWindow::connectMenus()
@@ -251,26 +212,7 @@ void MainWindow::connectMenus()
 
 void MainWindow::updateMenu(const QString &state)
 {
-    const QList<QAction *> editing = {ui->actionCreate, ui->actionOpen, ui->actionClose, ui->actionSaveAs,
-        ui->actionCompile, ui->actionDownload, ui->actionAdd, ui->actionDelete, ui->actionImport,
-        ui->actionExport, ui->actionCopy, ui->actionPaste, ui->actionMAdd, ui->actionMDelete, ui->actionMCopy,
-        ui->actionMImport, ui->actionMExport, ui->actionIInsert, ui->actionIDelete, ui->actionIUp,
-        ui->actionIDown, ui->actionIClear};
-    for (QAction *action : editing)
-        action->setEnabled(false);
-
-    QList<QAction *> enabled;
-    if (state == QLatin1String("main")) {
-        enabled = {ui->actionCreate, ui->actionOpen, ui->actionDownload};
-    } else if (state == QLatin1String("project")) {
-        enabled = {ui->actionCreate, ui->actionOpen, ui->actionAdd, ui->actionDelete, ui->actionImport,
-            ui->actionExport, ui->actionClose, ui->actionSaveAs, ui->actionCompile, ui->actionDownload};
-    } else if (state == QLatin1String("macro")) {
-        enabled = {ui->actionMAdd, ui->actionMDelete, ui->actionMCopy, ui->actionMImport, ui->actionMExport,
-            ui->actionIInsert, ui->actionIDelete, ui->actionIUp, ui->actionIDown, ui->actionIClear};
-    }
-    for (QAction *action : enabled)
-        action->setEnabled(true);
+    menus.setState(state);
 }
 
 void MainWindow::setNavigationIcons(const QString &selected)
@@ -295,69 +237,14 @@ void MainWindow::setLanguageText()
     showConnection();
     ui->btnWrite->setCaption(text(QStringLiteral("download")));
 
-    const QList<QPair<QAction *, const char *>> captions = {
-        {ui->menuProject->menuAction(), "project"},
-        {ui->actionCreate, "new"},
-        {ui->actionOpen, "open"},
-        {ui->actionClose, "close"},
-        {ui->actionSaveAs, "saveAs"},
-        {ui->actionCompile, "build"},
-        {ui->actionDownload, "download"},
-        {ui->menuProfile->menuAction(), "profile"},
-        {ui->actionAdd, "new"},
-        {ui->actionDelete, "delete"},
-        {ui->actionImport, "import"},
-        {ui->actionExport, "export"},
-        {ui->menuEdit->menuAction(), "edit"},
-        {ui->actionCopy, "copy"},
-        {ui->actionPaste, "paste"},
-        {ui->menuMacro->menuAction(), "macro1"},
-        {ui->menu1->menuAction(), "macros"},
-        {ui->actionMAdd, "new"},
-        {ui->actionMDelete, "delete"},
-        {ui->actionMCopy, "copyAs"},
-        {ui->actionMImport, "import"},
-        {ui->actionMExport, "export"},
-        {ui->menu2->menuAction(), "macroRecording"},
-        {ui->actionIInsert, "insert"},
-        {ui->actionIDelete, "delete"},
-        {ui->actionIUp, "moveUp"},
-        {ui->actionIDown, "moveDown"},
-        {ui->actionIClear, "deleteAllEvents"},
-        {ui->menuHelp->menuAction(), "help"},
-        {ui->actionGuidance, "userGuide"},
-        {ui->actionUpdate, "checkForUpdate"},
-        {ui->actionSupport, "support"},
-        {ui->menu3->menuAction(), "language"},
-        {ui->actionAbout, "about"},
-    };
-    for (const auto &caption : captions)
-        caption.first->setText(text(QLatin1String(caption.second)));
+    menus.setTexts([this](const QString &key) { return text(key); }, language == QLatin1String("en"));
+    tray->setTexts([this](const QString &key) { return text(key); });
 
-    const QList<QPair<const char *, const char *>> tray
-        = {{"update", "checkForUpdate"}, {"open", "openWin"}, {"close", "quit"}};
-    for (QAction *action : trayMenu->actions()) {
-        for (const auto &entry : tray) {
-            if (action->objectName() == QLatin1String(entry.first))
-                action->setText(text(QLatin1String(entry.second)));
-        }
-    }
-
-    applyMenuWidths();
     refreshUndoActions();
 
     ui->pageWelcome->setLanguage(languageText, language);
     ui->pageEdit->setLanguage(languageText, language);
     ui->pageMacro->setLanguage(languageText, language);
-}
-
-void MainWindow::applyMenuWidths()
-{
-    const bool english = language == QLatin1String("en");
-    ui->menuProject->setMinimumWidth(int((english ? 100 : 70) * m_scale));
-    ui->menuMacro->setMinimumWidth(int((english ? 150 : 70) * m_scale));
-    ui->menu2->setMinimumWidth(int((english ? 150 : 70) * m_scale));
-    ui->menuHelp->setMinimumWidth(int((english ? 150 : 80) * m_scale));
 }
 
 void MainWindow::switchLanguage(const QString &code)
@@ -557,36 +444,7 @@ void MainWindow::actionGuide()
 
 void MainWindow::actionUpdate()
 {
-    startUpdateCheck(true);
-}
-
-void MainWindow::startUpdateCheck(bool userAsked)
-{
-    if (!ShellSettings::hasUpdateSource())
-        return;
-    // Parentless for the same reason as ResizeTreed: the check may outlive the window.
-    auto *thread = new VersionThread;
-    connect(thread, &VersionThread::request, this,
-        [this, userAsked](const QString &version, const QString &url, const QString &sha256) {
-            const UpdateDialog *before = m_updateDialog;
-            httpRequest(version, url, sha256);
-            // The check at start-up stays silent unless there is something to offer; one the
-            // user asked for always answers.
-            if (!userAsked || m_updateDialog != before)
-                return;
-            // A newer version whose installer address is refused counts as an unreadable answer.
-            if (version.isEmpty() || VersionCompare::isNewer(version, VersionCompare::applicationVersion()))
-                answerUpdateCheck(text(QStringLiteral("updateUnreadable")));
-            else
-                answerUpdateCheck(
-                    text(QStringLiteral("upToDate")).arg(VersionCompare::applicationVersion()));
-        });
-    connect(thread, &VersionThread::failed, this, [this, userAsked](const QString &reason) {
-        if (userAsked)
-            answerUpdateCheck(text(QStringLiteral("updateUnreachable")) + QLatin1Char(' ') + reason);
-    });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::InheritPriority);
+    updateCheck->start(true);
 }
 
 void MainWindow::answerUpdateCheck(const QString &message)
@@ -605,24 +463,5 @@ void MainWindow::showNotice(const QString &objectName, const QString &title, con
 
 void MainWindow::httpRequest(const QString &version, const QString &url, const QString &sha256)
 {
-    if (!VersionCompare::isNewer(version, VersionCompare::applicationVersion()))
-        return;
-    // An installer offered over plain http (or any other scheme) is not offered at all.
-    if (!ShellSettings::isAllowedUrl(QUrl(url))) {
-        ZELT_TRACE(QStringLiteral("update refused, not an https address: ") + url);
-        return;
-    }
-    auto *dialog = new UpdateDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setWindowTitle(text(QStringLiteral("appUpdate")));
-    dialog->setScale(m_scale);
-    dialog->setText(text(QStringLiteral("updateTip")).replace(QStringLiteral("%1"), version),
-        text(QStringLiteral("update")), text(QStringLiteral("cancel")));
-    dialog->setFailureText(text(QStringLiteral("updateFail")));
-    dialog->setUrl(url, sha256);
-    connect(dialog, &UpdateDialog::closeApp, this, &MainWindow::dialogCloseApp);
-    m_updateDialog = dialog;
-    dialog->show();
+    updateCheck->offer(version, url, sha256);
 }

@@ -4,6 +4,7 @@
 #include "model/matching.h"
 #include "model/project.h"
 #include "shell/readerror.h"
+#include "mainmenus.h"
 
 #include <QList>
 #include <QMap>
@@ -21,6 +22,8 @@ class ProjectEditor;
 class QAction;
 class QMenu;
 class QSettings;
+class TrayMenu;
+class UpdateCheckFlow;
 class UpdateDialog;
 
 namespace Ui {
@@ -31,7 +34,8 @@ class MainWindow;
 // macro), the menu bar and the tray icon. It owns the known-project list, the model list and
 // the list of attached keyboards, carries the project lifecycle, starts the update check,
 // builds image files and opens the download dialog, and routes device notices and the keys
-// captured while recording to the pages.
+// captured while recording to the pages. The menu bar's states and texts, the tray icon and the
+// update check are parts it owns (MainMenus, TrayMenu, UpdateCheckFlow).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -48,7 +52,7 @@ public:
     QList<DeviceItem> devices() const { return deviceList; }
     QString recording() const { return recordingMode; }
     double currentWidthRatio() const { return widthRatio; }
-    QMenu *trayContextMenu() const { return trayMenu; }
+    QMenu *trayContextMenu() const;
     // The update dialog opened last, while it is open.
     UpdateDialog *updateDialog() const;
 
@@ -115,13 +119,9 @@ private:
     void initForm();
     void initTray();
     void connectMenus();
-    void applyMenuWidths();
     void applyScale();
     void setNavigationIcons(const QString &selected);
     void switchLanguage(const QString &code);
-    // One update check; only one the user asked for tells the user when nothing is newer or
-    // the server could not be asked.
-    void startUpdateCheck(bool userAsked);
     void answerUpdateCheck(const QString &message);
     // A message box that does not wait; tests find it by its object name.
     void showNotice(const QString &objectName, const QString &title, const QString &message);
@@ -155,8 +155,9 @@ private:
     bool confirmProjectGaps();
 
     Ui::MainWindow *ui;
-    QSystemTrayIcon *trayIcon = nullptr;
-    QMenu *trayMenu = nullptr;
+    MainMenus menus{ui};
+    TrayMenu *tray = nullptr;
+    UpdateCheckFlow *updateCheck = nullptr;
     QSettings *languageText = nullptr;
     double m_scale = 1.0;
     QString language = QStringLiteral("zh");
@@ -169,7 +170,6 @@ private:
     QList<DeviceItem> deviceList;
     bool projectOpen = false;
     QPointer<QWidget> writeDialog;
-    QPointer<UpdateDialog> m_updateDialog;
     // Stems of the default projects, from the supported-device table ("Tamor_68", "VARNOK Sorel").
     QStringList modelNames;
     QString recordingMode;
