@@ -28,28 +28,14 @@ int runBuild(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return usage(err, problem);
 
     QString output;
-    QStringList positional;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
-            if (i + 1 >= args.size())
-                return usage(err, QStringLiteral("%1 needs a file name").arg(arg));
-            output = args.at(++i);
-        } else if (arg.startsWith(QLatin1String("--output="))) {
-            output = arg.mid(9);
-        } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
-            return usage(err, QStringLiteral("unknown option %1").arg(arg));
-        } else {
-            positional << arg;
-        }
-    }
-    if (positional.size() != 1)
-        return usage(err,
-            positional.isEmpty() ? QStringLiteral("no project file given")
-                                 : QStringLiteral("more than one project file given"));
+    if (!ProjectInputs::takeValues(args,
+            {{QStringLiteral("-o"), &output, QStringLiteral("a file name")},
+                {QStringLiteral("--output"), &output, QStringLiteral("a file name")}},
+            &problem)
+        || !ProjectInputs::takeProjectPath(args, &options.projectPath, &problem))
+        return usage(err, problem);
     if (output.isEmpty())
         return usage(err, QStringLiteral("no output file given (-o OUT.hd)"));
-    options.projectPath = positional.first();
 
     const std::optional<ProjectInput> input = ProjectInputs::load(options, &problem);
     if (!input) {

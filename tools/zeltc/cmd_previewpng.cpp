@@ -26,22 +26,6 @@ int usage(QTextStream &err, const QString &problem)
     return ExitUsage;
 }
 
-// "--name VALUE" or "--name=VALUE"; false when the name is there without a value.
-bool takeValue(QStringList &args, int &i, const QString &name, QString *value, bool *found)
-{
-    const QString &arg = args.at(i);
-    if (arg == name) {
-        if (i + 1 >= args.size())
-            return false;
-        *value = args.at(++i);
-        *found = true;
-    } else if (arg.startsWith(name + QLatin1Char('='))) {
-        *value = arg.mid(name.size() + 1);
-        *found = true;
-    }
-    return true;
-}
-
 int runPreviewPng(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QStringList args = arguments;
@@ -55,31 +39,13 @@ int runPreviewPng(const QStringList &arguments, QTextStream &out, QTextStream &e
     QString presetText = QStringLiteral("1");
     QString timeText = QStringLiteral("0");
     QString scaleText = QStringLiteral("1");
-    QStringList positional;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString arg = args.at(i);
-        bool found = false;
-        const struct
-        {
-            QString name;
-            QString *value;
-        } named[] = {{QStringLiteral("-o"), &output}, {QStringLiteral("--output"), &output},
-            {QStringLiteral("--profile"), &profileText}, {QStringLiteral("--preset"), &presetText},
-            {QStringLiteral("--time"), &timeText}, {QStringLiteral("--scale"), &scaleText}};
-        for (const auto &option : named) {
-            if (!found && !takeValue(args, i, option.name, option.value, &found))
-                return usage(err, QStringLiteral("%1 needs a value").arg(arg));
-        }
-        if (found)
-            continue;
-        if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1)
-            return usage(err, QStringLiteral("unknown option %1").arg(arg));
-        positional << arg;
-    }
-    if (positional.size() != 1)
-        return usage(err,
-            positional.isEmpty() ? QStringLiteral("no project file given")
-                                 : QStringLiteral("more than one project file given"));
+    if (!ProjectInputs::takeValues(args,
+            {{QStringLiteral("-o"), &output}, {QStringLiteral("--output"), &output},
+                {QStringLiteral("--profile"), &profileText}, {QStringLiteral("--preset"), &presetText},
+                {QStringLiteral("--time"), &timeText}, {QStringLiteral("--scale"), &scaleText}},
+            &problem)
+        || !ProjectInputs::takeProjectPath(args, &options.projectPath, &problem))
+        return usage(err, problem);
     if (output.isEmpty())
         return usage(err, QStringLiteral("no output file given (-o OUT.png)"));
     bool ok = false;
@@ -92,7 +58,6 @@ int runPreviewPng(const QStringList &arguments, QTextStream &out, QTextStream &e
     const double scale = scaleText.toDouble(&ok);
     if (!ok || scale < 0.1 || scale > 8)
         return usage(err, QStringLiteral("--scale takes 0.1 to 8, not \"%1\"").arg(scaleText));
-    options.projectPath = positional.first();
 
     const std::optional<ProjectInput> input = ProjectInputs::load(options, &problem);
     if (!input) {

@@ -115,28 +115,22 @@ QString optionSynopsis()
     return QStringLiteral("[--device NAME] [--matching FILE] [--macros FILE] [--data DIR]");
 }
 
-bool takeOptions(QStringList &args, ProjectInputOptions &options, QString *error)
+bool takeValues(QStringList &args, const QList<NamedValue> &named, QString *error)
 {
-    const QList<QPair<QString, QString *>> known = {
-        {QStringLiteral("--device"), &options.device},
-        {QStringLiteral("--matching"), &options.matchingPath},
-        {QStringLiteral("--macros"), &options.macrosPath},
-        {QStringLiteral("--data"), &options.dataFolder},
-    };
     QStringList rest;
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         bool taken = false;
-        for (const auto &option : known) {
-            if (arg == option.first) {
+        for (const NamedValue &option : named) {
+            if (arg == option.name) {
                 if (i + 1 >= args.size()) {
-                    *error = QStringLiteral("%1 needs a value").arg(option.first);
+                    *error = QStringLiteral("%1 needs %2").arg(option.name, option.needs);
                     return false;
                 }
-                *option.second = args.at(++i);
+                *option.value = args.at(++i);
                 taken = true;
-            } else if (arg.startsWith(option.first + QLatin1Char('='))) {
-                *option.second = arg.mid(option.first.size() + 1);
+            } else if (arg.startsWith(option.name + QLatin1Char('='))) {
+                *option.value = arg.mid(option.name.size() + 1);
                 taken = true;
             }
             if (taken)
@@ -146,6 +140,33 @@ bool takeOptions(QStringList &args, ProjectInputOptions &options, QString *error
             rest << arg;
     }
     args = rest;
+    return true;
+}
+
+bool takeOptions(QStringList &args, ProjectInputOptions &options, QString *error)
+{
+    return takeValues(args,
+        {{QStringLiteral("--device"), &options.device}, {QStringLiteral("--matching"), &options.matchingPath},
+            {QStringLiteral("--macros"), &options.macrosPath}, {QStringLiteral("--data"), &options.dataFolder}},
+        error);
+}
+
+bool takeProjectPath(const QStringList &args, QString *path, QString *error)
+{
+    QStringList positional;
+    for (const QString &arg : args) {
+        if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
+            *error = QStringLiteral("unknown option %1").arg(arg);
+            return false;
+        }
+        positional << arg;
+    }
+    if (positional.size() != 1) {
+        *error = positional.isEmpty() ? QStringLiteral("no project file given")
+                                      : QStringLiteral("more than one project file given");
+        return false;
+    }
+    *path = positional.first();
     return true;
 }
 

@@ -37,9 +37,23 @@ namespace ProjectInputs {
 // Usage text of the shared options, for synopses.
 QString optionSynopsis();
 
-// Takes --device, --matching, --macros and --data (as "--x VALUE" or "--x=VALUE") out of args.
-// Returns false with a message when one of them lacks its value.
+// An option with a value, and what the message calls a missing value.
+struct NamedValue
+{
+    QString name;
+    QString *value;
+    QString needs = QStringLiteral("a value");
+};
+
+// Takes each named option ("--x VALUE" or "--x=VALUE") out of args. Returns false with a message
+// when one of them lacks its value.
+bool takeValues(QStringList &args, const QList<NamedValue> &named, QString *error);
+
+// Takes --device, --matching, --macros and --data out of args, as takeValues does.
 bool takeOptions(QStringList &args, ProjectInputOptions &options, QString *error);
+
+// What is left of the arguments must be the project file alone: no other option, no second file.
+bool takeProjectPath(const QStringList &args, QString *path, QString *error);
 
 // Reads everything; on failure says what is wrong and in which file. A project, device
 // description or macro store that cannot be read, a device description without the key or
