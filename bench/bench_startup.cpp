@@ -5,9 +5,14 @@
 //
 // Each interface language is measured in turn, chosen through the program's language setting
 // file as a user's choice would be; the bare window shows its two texts in the same language,
-// so that both pay for the faces that language needs. The two programs run in turns, and the
-// ratio of each pair is the figure reported (median and spread): on a shared machine it follows
-// a changing load better than the ratio of two medians.
+// so that both pay for the faces that language needs. The programs run in turns, and the ratio
+// of each pair is the figure reported (median and spread): on a shared machine it follows a
+// changing load better than the ratio of two medians.
+//
+// The program draws its widgets without OpenGL (it has no OpenGL view), which spares it the
+// window system's OpenGL set-up; a bare window with Qt's defaults pays for it. So the bare window
+// runs twice: as Qt makes it, and drawing without OpenGL like the program (like for like), which
+// shows what the program's own window costs.
 //
 //   bench_startup [PATH/TO/varnok-zelt] [RUNS] [zh|en]
 #include "app/startupreport.h"
@@ -39,8 +44,10 @@ qint64 monotonicNs()
     return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-int bareWindow(int argc, char *argv[], bool chinese)
+int bareWindow(int argc, char *argv[], bool chinese, bool rasterOnly)
 {
+    if (rasterOnly)
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     QMainWindow window;
     window.menuBar()
@@ -127,37 +134,62 @@ private:
     bool m_existed = false;
 };
 
-void report(
-    const QString &language, int runs, const std::vector<Sample> &bare, const std::vector<Sample> &zelt)
+struct Pairs
 {
-    std::vector<double> bareMs, bareMb, zeltMs, zeltMb, ratio, extraMb, bareCpu, zeltCpu, cpuRatio;
+    std::vector<double> ms, mb, cpu, ratio, extraMb, cpuRatio;
+};
+
+Pairs pairUp(const std::vector<Sample> &bare, const std::vector<Sample> &zelt)
+{
+    Pairs pairs;
     for (std::size_t i = 0; i < bare.size() && i < zelt.size(); ++i) {
         if (bare[i].ms <= 0 || zelt[i].ms <= 0)
             continue;
-        bareMs.push_back(bare[i].ms);
-        bareMb.push_back(bare[i].rssMb);
-        zeltMs.push_back(zelt[i].ms);
-        zeltMb.push_back(zelt[i].rssMb);
-        ratio.push_back(zelt[i].ms / bare[i].ms);
-        extraMb.push_back(zelt[i].rssMb - bare[i].rssMb);
-        bareCpu.push_back(bare[i].cpuMs);
-        zeltCpu.push_back(zelt[i].cpuMs);
+        pairs.ms.push_back(bare[i].ms);
+        pairs.mb.push_back(bare[i].rssMb);
+        pairs.cpu.push_back(bare[i].cpuMs);
+        pairs.ratio.push_back(zelt[i].ms / bare[i].ms);
+        pairs.extraMb.push_back(zelt[i].rssMb - bare[i].rssMb);
         if (bare[i].cpuMs > 0)
-            cpuRatio.push_back(zelt[i].cpuMs / bare[i].cpuMs);
+            pairs.cpuRatio.push_back(zelt[i].cpuMs / bare[i].cpuMs);
     }
+    return pairs;
+}
+
+void reportPairs(const char *title, const Pairs &pairs, bool target)
+{
     using BenchStats::describe;
-    std::printf("language %s: start-up to the first painted window, %d pairs of runs (%d complete)\n",
-        qPrintable(language), runs, int(ratio.size()));
-    std::printf("  bare Qt window  ms %s\n", qPrintable(describe(bareMs, 1)));
-    std::printf("                  MB %s\n", qPrintable(describe(bareMb, 1)));
-    std::printf("  varnok-zelt     ms %s\n", qPrintable(describe(zeltMs, 1)));
-    std::printf("                  MB %s\n", qPrintable(describe(zeltMb, 1)));
-    std::printf("  pair ratio       x %s   target <= 1.30\n", qPrintable(describe(ratio, 2)));
-    std::printf("  pair extra      MB %s   target <= +10\n", qPrintable(describe(extraMb, 1)));
+    std::printf("  %s (%d complete pairs)\n", title, int(pairs.ratio.size()));
+    std::printf("    bare window     ms %s\n", qPrintable(describe(pairs.ms, 1)));
+    std::printf("                    MB %s\n", qPrintable(describe(pairs.mb, 1)));
+    std::printf("                    ms processor %s\n", qPrintable(describe(pairs.cpu, 1)));
+    std::printf("    pair ratio       x %s%s\n", qPrintable(describe(pairs.ratio, 2)),
+        target ? "   target <= 1.30" : "");
+    std::printf("    pair extra      MB %s%s\n", qPrintable(describe(pairs.extraMb, 1)),
+        target ? "   target <= +10" : "");
     // What a loaded machine cannot bend: the processor time each spent up to its first paint.
-    std::printf("  processor time  ms bare %s\n", qPrintable(describe(bareCpu, 1)));
-    std::printf("                  ms varnok-zelt %s\n", qPrintable(describe(zeltCpu, 1)));
-    std::printf("  pair ratio       x %s   (processor time)\n", qPrintable(describe(cpuRatio, 2)));
+    std::printf("    pair ratio       x %s   (processor time)\n", qPrintable(describe(pairs.cpuRatio, 2)));
+}
+
+void report(const QString &language, int runs, const std::vector<Sample> &bare,
+    const std::vector<Sample> &bareRaster, const std::vector<Sample> &zelt)
+{
+    using BenchStats::describe;
+    std::vector<double> zeltMs, zeltMb, zeltCpu;
+    for (const Sample &sample : zelt) {
+        if (sample.ms <= 0)
+            continue;
+        zeltMs.push_back(sample.ms);
+        zeltMb.push_back(sample.rssMb);
+        zeltCpu.push_back(sample.cpuMs);
+    }
+    std::printf("language %s: start-up to the first painted window, %d runs of each\n", qPrintable(language), runs);
+    std::printf("  varnok-zelt       ms %s\n", qPrintable(describe(zeltMs, 1)));
+    std::printf("                    MB %s\n", qPrintable(describe(zeltMb, 1)));
+    std::printf("                    ms processor %s\n", qPrintable(describe(zeltCpu, 1)));
+    reportPairs("against a bare Qt window as Qt makes it", pairUp(bare, zelt), true);
+    reportPairs("against a bare Qt window drawing without OpenGL, like the program (like for like)",
+        pairUp(bareRaster, zelt), false);
 }
 
 } // namespace
@@ -165,7 +197,8 @@ void report(
 int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "--bare-window") == 0)
-        return bareWindow(argc, argv, argc > 2 && qstrcmp(argv[2], "zh") == 0);
+        return bareWindow(argc, argv, argc > 2 && qstrcmp(argv[2], "zh") == 0,
+            argc > 3 && qstrcmp(argv[3], "raster") == 0);
 
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
@@ -215,16 +248,19 @@ int main(int argc, char *argv[])
             continue;
         }
         const QStringList bareArgs {QStringLiteral("--bare-window"), language};
+        const QStringList rasterArgs {QStringLiteral("--bare-window"), language, QStringLiteral("raster")};
         // Warm-up: page cache, font cache, data folder.
         runOnce(program, {}, env, reportFile);
         runOnce(self, bareArgs, env, reportFile);
-        std::vector<Sample> bare, zelt;
+        runOnce(self, rasterArgs, env, reportFile);
+        std::vector<Sample> bare, bareRaster, zelt;
         // Each run is a new process: the single-instance guard must not see the previous one.
         for (int i = 0; i < runs; ++i) {
             bare.push_back(runOnce(self, bareArgs, env, reportFile));
             zelt.push_back(runOnce(program, {}, env, reportFile));
+            bareRaster.push_back(runOnce(self, rasterArgs, env, reportFile));
         }
-        report(language, runs, bare, zelt);
+        report(language, runs, bare, bareRaster, zelt);
     }
     if (xvfb.state() != QProcess::NotRunning) {
         xvfb.terminate();

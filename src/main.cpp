@@ -11,6 +11,10 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // No view of the program draws with OpenGL. Without it the first window does not wait for the
+    // window system's OpenGL set-up, which loads a graphics driver and costs more than building
+    // the whole window.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     SingleApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     if (app.isRunning())

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +30,8 @@ private slots:
     void editorTakesTheWindowsLanguageAndScale();
     void macroPageFontsAndIconWhenShown();
     void welcomeCodeImageWithEnglishTexts();
+    void windowImagesDrawnWhenShownAtItsScale();
+    void trayIconReadWhenDrawn();
 
 private:
     std::unique_ptr<TempDataFolder> m_data;
@@ -113,6 +116,44 @@ void TestDeferredParts::welcomeCodeImageWithEnglishTexts()
     // A new scale redraws it at the new size.
     page.setScale(0.5);
     QCOMPARE(code->pixmap(Qt::ReturnByValue).size(), QSize(75, 75));
+}
+
+void TestDeferredParts::windowImagesDrawnWhenShownAtItsScale()
+{
+    MainWindow window;
+    auto *logo = window.findChild<QLabel *>(QStringLiteral("labLogo"));
+    auto *welcome = window.findChild<QWidget *>(QStringLiteral("btnWelcome"));
+    QVERIFY(logo && welcome);
+    auto *navIcon = welcome->findChild<QLabel *>(QStringLiteral("labIcon"));
+    QVERIFY(navIcon);
+    // Building the window draws none of its images; they would be drawn again at its scale.
+    QVERIFY(logo->pixmap(Qt::ReturnByValue).isNull());
+    QVERIFY(navIcon->pixmap(Qt::ReturnByValue).isNull());
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const double scale = window.scale();
+    QCOMPARE(logo->pixmap(Qt::ReturnByValue).size(), QSize(int(150 * scale), int(150 * scale)));
+    QCOMPARE(navIcon->pixmap(Qt::ReturnByValue).size(), QSize(int(24 * scale), int(24 * scale)));
+    const QImage selected = navIcon->pixmap(Qt::ReturnByValue).toImage();
+
+    // Shown, a new page's icons are drawn at once.
+    auto *edit = window.findChild<QWidget *>(QStringLiteral("btnEdit"))->findChild<QLabel *>(QStringLiteral("labIcon"));
+    const QImage editBefore = edit->pixmap(Qt::ReturnByValue).toImage();
+    window.on_btnMacro_clicked();
+    QVERIFY(navIcon->pixmap(Qt::ReturnByValue).toImage() != selected);
+    QCOMPARE(edit->pixmap(Qt::ReturnByValue).toImage(), editBefore);
+}
+
+void TestDeferredParts::trayIconReadWhenDrawn()
+{
+    MainWindow window;
+    auto *tray = window.findChild<QSystemTrayIcon *>();
+    QVERIFY(tray);
+    QVERIFY(!tray->icon().isNull());
+    const QImage drawn = tray->icon().pixmap(QSize(32, 32)).toImage();
+    QCOMPARE(drawn.size(), QSize(32, 32));
+    QCOMPARE(drawn, QIcon(QStringLiteral(":/image/logo.png")).pixmap(QSize(32, 32)).toImage());
 }
 
 QTEST_MAIN(TestDeferredParts)

@@ -6,6 +6,8 @@
 #include <QDomElement>
 #include <QFile>
 
+#include <mutex>
+
 namespace KeyTable {
 
 namespace {
@@ -87,34 +89,48 @@ void loadKeyTable()
 
 void ensureLoaded()
 {
-    if (tables().modules.isEmpty())
-        loadKeyTable();
+    // Read by whoever needs it first, on any thread: starting the window does not wait for it.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (tables().modules.isEmpty())
+            loadKeyTable();
+    });
 }
+
+namespace {
+
+const Tables &loadedTables()
+{
+    ensureLoaded();
+    return tables();
+}
+
+} // namespace
 
 const QList<KeyModule> &keyModules()
 {
-    return tables().modules;
+    return loadedTables().modules;
 }
 
 const QHash<int, KeyCode> &keysByVk()
 {
-    return tables().byVk;
+    return loadedTables().byVk;
 }
 
 const QHash<int, KeyCode> &languageKeysByVk()
 {
-    return tables().languageByVk;
+    return loadedTables().languageByVk;
 }
 
 KeyCode keyByVk(int vkCode)
 {
-    return tables().byVk.value(vkCode);
+    return loadedTables().byVk.value(vkCode);
 }
 
 KeyCode keyForPicker(int pickerIndex, int vkCode)
 {
     if (pickerIndex == isoHashPickerIndex || pickerIndex == isoBackslashPickerIndex)
-        return tables().languageByVk.value(vkCode);
+        return loadedTables().languageByVk.value(vkCode);
     return keyByVk(vkCode);
 }
 
@@ -137,7 +153,7 @@ QString keyCaption(int vkCode, int module, bool joined)
         else if (module == LanguageKeyGroup)
             // A stroke holding a language key is stored under the language group as a whole; its
             // other keys (the modifiers) read as their short names.
-            caption = tables().languageByVk.value(vkCode, key).name;
+            caption = loadedTables().languageByVk.value(vkCode, key).name;
         else
             caption = key.value;
         break;

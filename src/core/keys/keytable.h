@@ -41,7 +41,8 @@ constexpr int LanguageKeyGroup = 6;
 
 // Reads the key-code table and appends to the three process-wide tables below.
 void loadKeyTable();
-// Reads the table unless it has been read already; what every user of the tables calls first.
+// Reads the table unless it has been read already. Every lookup below calls it, so the table is
+// read when it is first needed; safe from any thread.
 void ensureLoaded();
 
 const QList<KeyModule> &keyModules();

@@ -1,9 +1,9 @@
 #include "mainbutton.h"
 
+#include "labelimage.h"
 #include "ui_mainbutton.h"
 #include "uiscale.h"
 
-#include <QPixmap>
 
 MainButton::MainButton(QWidget *parent) : QPushButton(parent), ui(new Ui::MainButton)
 {
@@ -11,6 +11,7 @@ MainButton::MainButton(QWidget *parent) : QPushButton(parent), ui(new Ui::MainBu
     // The labels are decoration; clicks belong to the button.
     ui->labIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui->labText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_icon = new LabelImage(ui->labIcon);
     setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"
                                  "QPushButton:checked{background:#2F3133;}"
                                  "QPushButton:hover{background:#4C4E50;}"
@@ -37,7 +38,7 @@ void MainButton::setIconPath(const QString &path)
     m_iconPath = path;
     const int side = qMax(1, int(24 * m_scale));
     ui->labIcon->setMinimumSize(side, side);
-    ui->labIcon->setPixmap(UiScale::icon(path, QSize(side, side), devicePixelRatioF()));
+    m_icon->set(path, QSize(side, side));
 }
 
 void MainButton::setCaption(const QString &text)

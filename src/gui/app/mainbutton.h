@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+class LabelImage;
+
 namespace Ui {
 class MainButton;
 }
@@ -26,4 +28,5 @@ private:
     Ui::MainButton *ui;
     double m_scale = 1.0;
     QString m_iconPath;
+    LabelImage *m_icon;
 };

@@ -2,7 +2,6 @@
 
 #include "aboutdialog.h"
 #include "guidedialog.h"
-#include "keys/keytable.h"
 #include "mainmenus.h"
 #include "model/xmlstore.h"
 #include "pagewelcome.h"
@@ -73,8 +72,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     language = Language::readLanguageSetting();
     Language::setLanguage(language);
     languageText = Language::languageText(language);
-    KeyTable::ensureLoaded();
-
     initForm();
     // The check needs no window; it starts once the window is up so that loading the network
     // stack does not hold back the first paint.

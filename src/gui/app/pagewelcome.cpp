@@ -1,5 +1,6 @@
 #include "pagewelcome.h"
 
+#include "labelimage.h"
 #include "projectdialog.h"
 #include "projectitem.h"
 #include "shell/language.h"
@@ -10,10 +11,7 @@
 #include "ui_pagewelcome.h"
 #include "uiscale.h"
 
-#include <QEvent>
-#include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QStandardItemModel>
 
 namespace {
@@ -48,7 +46,8 @@ PageWelcome::PageWelcome(QWidget *parent)
     ui->rightLayout->setStyleSheet(column.arg(QStringLiteral("rightLayout")));
     showContact(ui->labService, QStringLiteral("客户服务邮箱"), ShellSettings::serviceEmail());
     showContact(ui->labSupport, QStringLiteral("技术支持邮箱"), ShellSettings::supportEmail());
-    ui->labQRcode->installEventFilter(this);
+    m_logo = new LabelImage(ui->labLogo);
+    m_qrCode = new LabelImage(ui->labQRcode);
     // The texts of the current language before anything measures the built-in ones.
     setLanguage(Language::languageText(), Language::language());
     setScale(1.0);
@@ -98,14 +97,10 @@ void PageWelcome::applySizes()
 
     const int logoSide = qMax(1, px(150));
     ui->labLogo->setFixedSize(logoSide, logoSide);
-    if (logoSide != m_logoSide) {
-        m_logoSide = logoSide;
-        ui->labLogo->setPixmap(scaledImage(QStringLiteral(":/image/logo1.png"), logoSide));
-    }
+    m_logo->set(QStringLiteral(":/image/logo1.png"), QSize(logoSide, logoSide));
     ui->labQRcode->setFixedSize(logoSide, logoSide);
-    // The code shows with the English texts only; it is drawn when it first shows.
-    if (ui->labQRcode->isVisible())
-        showQrCode();
+    // The code shows with the English texts only.
+    m_qrCode->set(QStringLiteral(":/image/tamor_68.png"), QSize(logoSide, logoSide));
     ui->labTip->setFixedWidth(px(230));
     ui->labService->setContentsMargins(0, px(16), 0, 0);
     ui->labSupport->setContentsMargins(0, px(16), 0, 0);
@@ -141,27 +136,6 @@ void PageWelcome::applySizes()
                           .boundingRect(QRect(0, 0, ui->labTip->maximumWidth(), QWIDGETSIZE_MAX),
                               Qt::TextWordWrap, ui->labTip->text());
     ui->labTip->setMinimumHeight(tip.height());
-}
-
-QPixmap PageWelcome::scaledImage(const QString &path, int side) const
-{
-    return UiScale::icon(path, QSize(side, side), devicePixelRatioF());
-}
-
-void PageWelcome::showQrCode()
-{
-    const int side = qMax(1, int(150 * scale));
-    if (side == m_qrSide)
-        return;
-    m_qrSide = side;
-    ui->labQRcode->setPixmap(scaledImage(QStringLiteral(":/image/tamor_68.png"), side));
-}
-
-bool PageWelcome::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->labQRcode && event->type() == QEvent::Show)
-        showQrCode();
-    return QWidget::eventFilter(watched, event);
 }
 
 void PageWelcome::setLanguage(QSettings *settings, const QString &code)

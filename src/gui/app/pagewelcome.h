@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class LabelImage;
 class ProjectDialog;
-class QPixmap;
 class QSettings;
 class QStandardItemModel;
 
@@ -55,14 +55,9 @@ public slots:
     void on_devListView_clicked(const QModelIndex &index);
     void on_proListView_clicked(const QModelIndex &index);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void openProjectDialog(const QString &preselectedDevice);
     void applySizes();
-    void showQrCode();
-    QPixmap scaledImage(const QString &path, int side) const;
     QString text(const QString &key) const;
 
     Ui::PageWelcome *ui;
@@ -75,7 +70,6 @@ private:
     QList<Project> projectList;
     QStandardItemModel *projectModel;
     QPointer<ProjectDialog> dialog;
-    // Sides of the logo and code images the labels hold; 0 until drawn.
-    int m_logoSide = 0;
-    int m_qrSide = 0;
+    LabelImage *m_logo;
+    LabelImage *m_qrCode;
 };

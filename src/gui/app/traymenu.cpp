@@ -5,15 +5,64 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIconEngine>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
+
+namespace {
+
+// An icon read from its file the first time it is drawn. A plain file icon decodes every image
+// of the file when it is made, and a tray icon may never be drawn at all (a desktop without a
+// notification area); the window's first paint does not wait for it.
+class FileIconWhenDrawn : public QIconEngine
+{
+public:
+    explicit FileIconWhenDrawn(const QString &path) : m_path(path) { }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override
+    {
+        return icon().availableSizes(mode, state);
+    }
+
+    QIconEngine *clone() const override { return new FileIconWhenDrawn(m_path); }
+
+    QString key() const override { return QStringLiteral("FileIconWhenDrawn"); }
+
+private:
+    const QIcon &icon() const
+    {
+        if (m_icon.isNull())
+            m_icon = QIcon(m_path);
+        return m_icon;
+    }
+
+    QString m_path;
+    mutable QIcon m_icon;
+};
+
+} // namespace
 
 TrayMenu::TrayMenu(QWidget *window, double scale) : QObject(window)
 {
     trayIcon = new QSystemTrayIcon(this);
     trayIcon->setToolTip(QStringLiteral("Varnok Zelt Compiler"));
-    trayIcon->setIcon(QIcon(QStringLiteral(":/image/logo.png")));
+    trayIcon->setIcon(QIcon(new FileIconWhenDrawn(QStringLiteral(":/image/logo.png"))));
     trayMenu = new QMenu(window);
     QAction *update = trayMenu->addAction(QStringLiteral("检查更新"));
     update->setObjectName(QStringLiteral("update"));
