@@ -77,6 +77,10 @@ QString PageWelcome::text(const QString &key) const
 
 void PageWelcome::setScale(double value)
 {
+    // The window gives its scale once it knows it; most often it is the one the page was built at.
+    if (m_sized && value == scale)
+        return;
+    m_sized = true;
     scale = value;
     applySizes();
     ui->labVersion->setText(versionLine(VersionCompare::applicationVersion()));

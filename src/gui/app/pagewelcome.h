@@ -62,6 +62,7 @@ private:
 
     Ui::PageWelcome *ui;
     double scale = 1.0;
+    bool m_sized = false;
     QSettings *languageText = nullptr;
     QString language = QStringLiteral("zh");
     QList<Matching> matchingList;
