@@ -45,6 +45,7 @@ private slots:
     void languageShowsEnglishOnlyParts();
     void versionLine();
     void namesFromFilesAndKeyboardsAreNotMarkup();
+    void longPathShortenedInTheMiddle();
 };
 
 void TestPageWelcome::clickedProjectMovesFirst()
@@ -140,6 +141,7 @@ void TestPageWelcome::namesFromFilesAndKeyboardsAreNotMarkup()
     page.setDeviceList({DeviceItem(markup, true)});
     auto *projects = page.findChild<QListView *>(QStringLiteral("proListView"));
     auto *item = qobject_cast<ProjectItem *>(projects->indexWidget(projects->model()->index(0, 0)));
+    QTRY_COMPARE(item->width(), projects->viewport()->width());
     const QList<QLabel *> labels = item->findChildren<QLabel *>();
     auto *devices = page.findChild<QListView *>(QStringLiteral("devListView"));
     auto *device = qobject_cast<QLabel *>(devices->indexWidget(devices->model()->index(0, 0)));
@@ -155,6 +157,37 @@ void TestPageWelcome::namesFromFilesAndKeyboardsAreNotMarkup()
             QVERIFY(label->toolTip().contains(markup.toHtmlEscaped()));
     }
     QCOMPARE(shown, 3); // project name, path and model code
+}
+
+void TestPageWelcome::longPathShortenedInTheMiddle()
+{
+    PageWelcome page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    Project deep = project(QStringLiteral("Deep"));
+    const QString path = QStringLiteral("/home/someone/") + QStringLiteral("folder/").repeated(40) + QStringLiteral("Deep.zelt");
+    deep.setPath(path);
+    page.setProjectList({deep, project(QStringLiteral("Short"))});
+    auto *projects = page.findChild<QListView *>(QStringLiteral("proListView"));
+    auto labelOf = [projects](int row) {
+        auto *item = qobject_cast<ProjectItem *>(projects->indexWidget(projects->model()->index(row, 0)));
+        return item->findChild<QLabel *>(QStringLiteral("labPath"));
+    };
+    QLabel *shortened = labelOf(0);
+    // Rows take the list's width once it has laid them out.
+    QTRY_COMPARE(shortened->parentWidget()->width(), projects->viewport()->width());
+    QVERIFY(shortened->text() != path);
+    // Both ends stay, the middle gives way, and what is left fits the row.
+    const QString shown = shortened->text();
+    QVERIFY(shown.startsWith(QStringLiteral("/home/someone/")));
+    QVERIFY(shown.endsWith(QStringLiteral("Deep.zelt")));
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QVERIFY(shortened->fontMetrics().horizontalAdvance(shown) <= shortened->contentsRect().width());
+    QVERIFY(shortened->toolTip().contains(path));
+    QCOMPARE(rows(page).first(), QStringLiteral("1 Deep ") + path);
+    // A path with room is shown whole.
+    QCOMPARE(labelOf(1)->text(), QStringLiteral("/p/Short.zelt"));
 }
 
 void TestPageWelcome::versionLine()

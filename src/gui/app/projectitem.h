@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class LabelImage;
+
 namespace Ui {
 class ProjectItem;
 }
@@ -21,8 +23,16 @@ public:
 
     QString indexText() const;
     QString nameText() const;
+    // The whole path, also when the row shows it shortened.
     QString pathText() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void showPath();
+
     Ui::ProjectItem *ui;
+    LabelImage *m_icon;
+    QString m_path;
 };
