@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,6 +52,26 @@ private:
         if (!match.waitForFinished(10000) || match.exitCode() != 0)
             return {};
         return QString::fromLocal8Bit(match.readAllStandardOutput()).trimmed();
+    }
+
+    // What the program has mapped once its first window is painted.
+    static QString mappedAtFirstPaint(const QString &executable, QProcessEnvironment env, const QTemporaryDir &home)
+    {
+        const QString painted = home.filePath(QStringLiteral("painted"));
+        env.insert(QStringLiteral("ZELT_STARTUP_REPORT"), painted);
+        QProcess started;
+        started.setProcessEnvironment(env);
+        started.start(executable, {});
+        if (!started.waitForStarted())
+            return {};
+        QString mapped;
+        const bool shown = QTest::qWaitFor([&painted] { return QFileInfo(painted).size() > 0; }, 30000);
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(started.processId()));
+        if (shown && maps.open(QIODevice::ReadOnly))
+            mapped = QString::fromLocal8Bit(maps.readAll());
+        started.terminate();
+        started.waitForFinished(10000);
+        return mapped;
     }
 
 private slots:
@@ -163,22 +184,42 @@ private slots:
         setting.write("[language]\r\nlanguage=" + language.toLatin1() + "\r\n");
         setting.close();
 
-        QProcessEnvironment env = environment(home, runtime.path());
-        env.insert(QStringLiteral("ZELT_STARTUP_REPORT"), home.filePath(QStringLiteral("painted")));
-        QProcess started;
-        started.setProcessEnvironment(env);
-        started.start(executable, {});
-        QVERIFY(started.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(home.filePath(QStringLiteral("painted"))).size() > 0, 30000);
-        QFile maps(QStringLiteral("/proc/%1/maps").arg(started.processId()));
-        QVERIFY(maps.open(QIODevice::ReadOnly));
-        const QString mapped = QString::fromLocal8Bit(maps.readAll());
-        started.terminate();
-        QVERIFY(started.waitForFinished(10000));
-
+        const QString mapped = mappedAtFirstPaint(executable, environment(home, runtime.path()), home);
+        QVERIFY2(!mapped.isEmpty(), "no first window");
         QVERIFY2(mapped.contains(latin), qPrintable(latin));
         QCOMPARE(mapped.contains(chinese), regularChinese);
         QVERIFY2(!mapped.contains(chineseBold), qPrintable(chineseBold));
+    }
+
+    // No view draws with OpenGL, so the first window on a real display must not wait for the
+    // window system's OpenGL set-up (it loads a graphics driver).
+    void firstWindowSetsUpNoOpenGL()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            QSKIP("needs Xvfb");
+        int display = 180;
+        while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
+            ++display;
+        QProcess xvfb;
+        xvfb.start(QStringLiteral("Xvfb"),
+            {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QVERIFY(xvfb.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)), 10000);
+
+        QTemporaryDir home;
+        QTemporaryDir runtime;
+        QProcessEnvironment env = environment(home, runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+        env.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
+        const QString mapped = mappedAtFirstPaint(QStringLiteral(ZELT_APP_PATH), env, home);
+        xvfb.terminate();
+        xvfb.waitForFinished(5000);
+
+        QVERIFY2(!mapped.isEmpty(), "no first window");
+        QVERIFY(mapped.contains(QStringLiteral("libqxcb.so")));
+        QVERIFY2(!mapped.contains(QStringLiteral("xcbglintegrations")), "the OpenGL integration was loaded");
     }
 
     // A runtime folder others may write to is not used: a listener planted there by another
