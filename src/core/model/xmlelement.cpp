@@ -3,10 +3,40 @@
 #include <QStringList>
 
 #include <cstring>
+#include <string>
+
+// Where a document is written: a large project is millions of small pieces, so every append is
+// one inlined capacity check and a copy.
+class XmlElement::Sink
+{
+public:
+    Sink() : m_buffer(4096, '\0') { }
+
+    char *take(std::size_t count)
+    {
+        if (m_used + count > m_buffer.size())
+            m_buffer.resize(qMax(m_buffer.size() * 2, m_used + count));
+        char *at = &m_buffer[m_used];
+        m_used += count;
+        return at;
+    }
+    void append(char c) { *take(1) = c; }
+    void append(const char *text, std::size_t count) { std::memcpy(take(count), text, count); }
+    void append(const char *text) { append(text, std::strlen(text)); }
+    void append(std::size_t count, char c) { std::memset(take(count), c, count); }
+
+    QByteArray bytes() const { return QByteArray(m_buffer.data(), int(m_used)); }
+
+private:
+    std::string m_buffer;
+    std::size_t m_used = 0;
+};
 
 namespace {
 
-void appendNumber(QByteArray &out, int value)
+using Sink = XmlElement::Sink;
+
+void appendNumber(Sink &out, int value)
 {
     char buffer[12];
     int length = 0;
@@ -17,7 +47,7 @@ void appendNumber(QByteArray &out, int value)
     } while (magnitude);
     if (value < 0)
         buffer[sizeof(buffer) - 1 - length++] = '-';
-    out.append(buffer + sizeof(buffer) - length, length);
+    out.append(buffer + sizeof(buffer) - length, std::size_t(length));
 }
 
 const char *escapeOf(ushort c)
@@ -51,7 +81,7 @@ bool isWritable(const QChar *data, int size, int i)
     return true;
 }
 
-void appendEscaped(QByteArray &out, const QString &text)
+void appendEscaped(Sink &out, const QString &text)
 {
     const QChar *data = text.constData();
     const int size = text.size();
@@ -63,9 +93,7 @@ void appendEscaped(QByteArray &out, const QString &text)
             && !escapeOf(data[run].unicode()))
             ++run;
         if (run > i) {
-            const int start = out.size();
-            out.resize(start + run - i);
-            char *target = out.data() + start;
+            char *target = out.take(std::size_t(run - i));
             for (int k = i; k < run; ++k)
                 *target++ = char(data[k].unicode());
             i = run;
@@ -83,20 +111,15 @@ void appendEscaped(QByteArray &out, const QString &text)
         int wide = i;
         while (wide < size && data[wide].unicode() >= 0x80 && isWritable(data, size, wide))
             ++wide;
-        out.append(QString(data + i, wide - i).toUtf8());
+        const QByteArray utf8 = QString(data + i, wide - i).toUtf8();
+        out.append(utf8.constData(), std::size_t(utf8.size()));
         i = wide;
     }
 }
 
-void indent(QByteArray &out, int depth)
+void indent(Sink &out, int depth)
 {
-    static const char spaces[] = "                                                                ";
-    int count = depth * 4;
-    while (count > 0) {
-        const int chunk = qMin(count, int(sizeof(spaces) - 1));
-        out.append(spaces, chunk);
-        count -= chunk;
-    }
+    out.append(std::size_t(depth) * 4, ' ');
 }
 
 } // namespace
@@ -153,42 +176,41 @@ XmlElement &XmlElement::appendChild(XmlElement &&child)
     return m_children.last();
 }
 
-void XmlElement::write(QByteArray &out, int depth) const
+void XmlElement::write(Sink &out, int depth) const
 {
     indent(out, depth);
-    out += '<';
-    out += m_name;
+    out.append('<');
+    out.append(m_name);
     for (const Attribute &attribute : m_attributes) {
-        out += ' ';
-        out += attribute.name;
-        out += "=\"";
+        out.append(' ');
+        out.append(attribute.name);
+        out.append("=\"", 2);
         if (attribute.count == 0)
             appendEscaped(out, attribute.text);
         for (int i = 0; i < attribute.count; ++i) {
             if (i)
-                out += ',';
+                out.append(',');
             appendNumber(out, attribute.numbers[i]);
         }
-        out += '"';
+        out.append('"');
     }
     if (m_children.isEmpty()) {
-        out += "/>\n";
+        out.append("/>\n", 3);
         return;
     }
-    out += ">\n";
+    out.append(">\n", 2);
     for (const XmlElement &child : m_children)
         child.write(out, depth + 1);
     indent(out, depth);
-    out += "</";
-    out += m_name;
-    out += ">\n";
+    out.append("</", 2);
+    out.append(m_name);
+    out.append(">\n", 2);
 }
 
 QByteArray XmlElement::toDocument() const
 {
-    QByteArray out;
-    out.reserve(4096);
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    Sink out;
+    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     write(out, 0);
-    return out;
+    return out.bytes();
 }

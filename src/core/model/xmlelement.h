@@ -29,6 +29,8 @@ public:
     // The whole document: the XML declaration and this element as its root, in UTF-8.
     QByteArray toDocument() const;
 
+    class Sink;
+
 private:
     // Text, or one to three numbers joined by ",".
     struct Attribute
@@ -41,7 +43,7 @@ private:
 
     void set(Attribute &&attribute);
 
-    void write(QByteArray &out, int depth) const;
+    void write(Sink &out, int depth) const;
 
     const char *m_name;
     QVector<Attribute> m_attributes;
