@@ -213,6 +213,11 @@ private slots:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
         env.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
+        // The window system's keyboard library copies a counted string that has no terminator
+        // with strndup, which the address sanitizer's strict string checks report as an overflow.
+        if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
         const QString mapped = mappedAtFirstPaint(QStringLiteral(ZELT_APP_PATH), env, home);
         xvfb.terminate();
         xvfb.waitForFinished(5000);
