@@ -29,6 +29,8 @@ public:
     // The whole document: the XML declaration and this element as its root, in UTF-8.
     QByteArray toDocument() const;
 
+    // The buffer a document is written into. Named here because the writer's helpers in
+    // xmlelement.cpp take it; nothing else uses it.
     class Sink;
 
 private:

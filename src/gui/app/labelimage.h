@@ -15,14 +15,14 @@ public:
     explicit LabelImage(QLabel *label);
 
     void set(const QString &path, const QSize &size);
-    // Whether the label holds the image last set.
-    bool drawn() const { return m_drawnPath == m_path && m_drawnSize == m_size; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void draw();
+    // Whether the label holds the image last set.
+    bool drawn() const { return m_drawnPath == m_path && m_drawnSize == m_size; }
 
     QLabel *m_label;
     QString m_path;

@@ -4,7 +4,6 @@
 #include "ui_mainbutton.h"
 #include "uiscale.h"
 
-
 MainButton::MainButton(QWidget *parent) : QPushButton(parent), ui(new Ui::MainButton)
 {
     ui->setupUi(this);

@@ -72,6 +72,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     language = Language::readLanguageSetting();
     Language::setLanguage(language);
     languageText = Language::languageText(language);
+
     initForm();
     // The check needs no window; it starts once the window is up so that loading the network
     // stack does not hold back the first paint.

@@ -45,7 +45,7 @@ void ProjectItem::setItem(int number, const QString &name, const QString &path)
     ui->labName->setText(name);
     m_path = path;
     showPath();
-    // A long path is cut on screen; the full one stays readable as a tip. A tip guesses its
+    // A long path is shortened on screen; the full one stays readable as a tip. A tip guesses its
     // format, so the path goes in escaped inside markup of our own.
     ui->labPath->setToolTip(QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(path.toHtmlEscaped()));
 }
